@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+namespace tallowick {
+
+// Every document the program reads or writes goes through this one type. Ordered objects keep
+// the key order in which a writer built them, so stored files read the way they were designed.
+using Json = nlohmann::ordered_json;
+
+// The one integer test for numbers read from outside: true exactly when the value is an
+// integer or a real that is finite, whole and within [low, high]. Booleans, texts, null,
+// fractions, NaN and infinities are rejected; 2.0 passes like 2.
+bool is_integer(const Json& value, std::int64_t low, std::int64_t high);
+
+// The checked value itself, or nothing when `is_integer` fails.
+std::optional<std::int64_t> integer_value(const Json& value, std::int64_t low, std::int64_t high);
+
+// Parses text into a document, refusing anything nested deeper than `max_depth` before a DOM is
+// built, so hostile input cannot exhaust the stack. Returns nothing on any syntax error.
+std::optional<Json> parse_json(std::string_view text, int max_depth = 64);
+
+} // namespace tallowick

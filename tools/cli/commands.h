@@ -1,0 +1,13 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace tallowick::cli {
+
+// Each subcommand registers itself on the application. A callback that ends with a refusal
+// throws CLI::RuntimeError with the exit status it wants.
+void add_eval_command(CLI::App& app);
+void add_hand_command(CLI::App& app);
+void add_demo_command(CLI::App& app);
+
+} // namespace tallowick::cli

@@ -1,0 +1,18 @@
+#include <cstdio>
+
+#include "commands.h"
+
+int main(int argc, char** argv)
+{
+    CLI::App app { "Tallowick 德州扑克练习：命令行工具" };
+    app.require_subcommand(1);
+    tallowick::cli::add_eval_command(app);
+    tallowick::cli::add_hand_command(app);
+    tallowick::cli::add_demo_command(app);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    return 0;
+}
