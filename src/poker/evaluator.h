@@ -47,6 +47,8 @@ struct HandRank {
     std::string name;
     std::vector<int> kickers;
     std::vector<Card> cards; // the five cards that make the hand, in input order
+
+    bool operator==(const HandRank&) const = default;
 };
 
 void to_json(Json& out, const HandRank& rank);

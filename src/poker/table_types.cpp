@@ -1,0 +1,48 @@
+#include "poker/table_types.h"
+
+namespace tallowick {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> PHASE_NAMES
+    = { "idle", "preflop", "flop", "turn", "river", "complete" };
+constexpr std::array<std::string_view, 4> ACTION_NAMES = { "fold", "check", "call", "raise" };
+constexpr std::array<std::string_view, 6> EVENT_KIND_NAMES
+    = { "start", "blind", "action", "street", "refund", "finish" };
+
+template <typename Enum, std::size_t N>
+std::optional<Enum> find_name(const std::array<std::string_view, N>& names, std::string_view name)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (names[i] == name)
+            return static_cast<Enum>(i);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string_view phase_name(Phase phase) { return PHASE_NAMES[static_cast<std::size_t>(phase)]; }
+std::optional<Phase> phase_from_name(std::string_view name)
+{
+    return find_name<Phase>(PHASE_NAMES, name);
+}
+
+std::string_view action_name(Action action)
+{
+    return ACTION_NAMES[static_cast<std::size_t>(action)];
+}
+std::optional<Action> action_from_name(std::string_view name)
+{
+    return find_name<Action>(ACTION_NAMES, name);
+}
+
+std::string_view event_kind_name(EventKind kind)
+{
+    return EVENT_KIND_NAMES[static_cast<std::size_t>(kind)];
+}
+std::optional<EventKind> event_kind_from_name(std::string_view name)
+{
+    return find_name<EventKind>(EVENT_KIND_NAMES, name);
+}
+
+} // namespace tallowick
