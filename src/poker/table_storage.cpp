@@ -1,0 +1,89 @@
+#include "poker/session.h"
+
+#include <fmt/core.h>
+
+#include "poker/local_time.h"
+#include "poker/table_json.h"
+
+namespace tallowick {
+
+std::string TableStorage::restore_failed_text(std::string_view error)
+{
+    return fmt::format("无法恢复：{}。仍可新开练习桌或查看已完成的历史。", error);
+}
+
+TableStorage::TableStorage(std::filesystem::path data_directory, bool smoke, bool capture)
+    : data_(std::move(data_directory))
+    , hands_(data_ / History::DIRECTORY)
+    , smoke_(smoke)
+    , capture_(capture)
+{
+}
+
+std::filesystem::path TableStorage::session_path() const
+{
+    return data_ / Session::FILE_NAME;
+}
+
+void TableStorage::begin_session(std::string session_id)
+{
+    session_id_ = std::move(session_id);
+    saved_hand_ = -1;
+    save_status_.clear();
+    session_stamp_.clear();
+    session_save_error_ = false;
+}
+
+void TableStorage::resume_session(std::string session_id, int saved_hand, int current_hand)
+{
+    session_id_ = std::move(session_id);
+    saved_hand_ = saved_hand;
+    save_status_ = saved_hand == current_hand ? std::string(SAVED) : std::string();
+    session_stamp_.clear();
+    session_save_error_ = false;
+}
+
+std::optional<Json> TableStorage::save_record(
+    const Table& table, const TableSettings& settings, std::time_t now)
+{
+    const std::optional<TableRecord> finished = table.completed_record();
+    if (!finished || finished->hand == saved_hand_)
+        return std::nullopt;
+    if (smoke_) {
+        save_status_ = TEST_MODE;
+        saved_hand_ = finished->hand;
+        return std::nullopt;
+    }
+    Json record = *finished;
+    record["id"] = History::hand_id(record);
+    record["difficulty"] = std::clamp(settings.default_level, 0, 2);
+    record["bot_version"] = History::BOT_VERSION;
+    record["opponents"] = Profiles::to_json(settings.opponents);
+    record["opponent_changes"] = settings.opponent_changes;
+    record["table_size"] = table.seat_count();
+    record["saved_at"] = local_datetime_text(now);
+    if (History::save(record, History::file_name(session_id_, finished->hand), hands_)) {
+        save_status_ = SAVE_FAILED;
+        return std::nullopt;
+    }
+    saved_hand_ = finished->hand;
+    save_status_ = SAVED;
+    return record;
+}
+
+std::error_code TableStorage::save_session(const Table* table, const TableSettings& settings)
+{
+    if (!enabled() || !table || table->phase() == Phase::Idle)
+        return {};
+    std::string stamp = fmt::format(
+        "{}:{}:{}:{}", session_id_, table->hand_number(), table->events().size(), saved_hand_);
+    if (stamp == session_stamp_)
+        return {};
+    const std::error_code error = Session::save(*table, session_id_, saved_hand_, settings, data_);
+    session_save_error_ = static_cast<bool>(error);
+    if (!error)
+        session_stamp_ = std::move(stamp);
+    return error;
+}
+
+} // namespace tallowick
