@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
 
+#include "poker/evaluator.h"
 #include "poker/utf8_util.h"
 #include "product/academy.h"
 
@@ -139,6 +141,92 @@ TEST(AcademyCourse, QuestionIdsRunInCourseOrder)
     EXPECT_EQ(ids[5], "position:0");
     EXPECT_EQ(ids.back(), "multiway:4");
     EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 60u);
+}
+
+std::vector<Card> cards(std::initializer_list<const char*> texts)
+{
+    std::vector<Card> out;
+    for (const char* text : texts)
+        out.push_back(parse_card(text).value());
+    return out;
+}
+
+int score(std::vector<Card> hole, const std::vector<Card>& board)
+{
+    hole.insert(hole.end(), board.begin(), board.end());
+    return evaluate(hole).value().score;
+}
+
+bool seen(const std::vector<Card>& known, Card card)
+{
+    return std::find(known.begin(), known.end(), card) != known.end();
+}
+
+// The card facts the lessons teach, checked against the engine's own hand ranking.
+TEST(AcademyCourse, CardClaimsAgreeWithTheEvaluator)
+{
+    using evaluator::category_of;
+    // Reading a hand: two pair with a king kicker; the queen kicker wins; the board plays.
+    const auto best = evaluate(cards({ "As", "Kd", "Ah", "7c", "7d", "2s", "9h" })).value();
+    EXPECT_EQ(best.name, "两对");
+    EXPECT_TRUE(seen(best.cards, parse_card("Kd").value()));
+    const auto ace_high = cards({ "Ac", "8s", "5d", "3h", "2c" });
+    EXPECT_GT(score(cards({ "As", "Qc" }), ace_high), score(cards({ "Ad", "Jh" }), ace_high));
+    const auto two_pair_board = cards({ "Ks", "Kh", "9d", "9c", "As" });
+    EXPECT_EQ(
+        score(cards({ "Qh", "Jh" }), two_pair_board), score(cards({ "5c", "4c" }), two_pair_board));
+
+    // The nuts on Q♠ J♠ 7♦ 4♠ 10♥ is the ace-king flush and nothing else.
+    const auto flush_board = cards({ "Qs", "Js", "7d", "4s", "Th" });
+    int top = 0;
+    std::vector<std::vector<Card>> nut_holdings;
+    for (Card a = 0; a < DECK_SIZE; ++a)
+        for (Card b = a + 1; b < DECK_SIZE; ++b) {
+            if (seen(flush_board, a) || seen(flush_board, b))
+                continue;
+            const int s = score({ a, b }, flush_board);
+            if (s > top) {
+                top = s;
+                nut_holdings.clear();
+            }
+            if (s == top)
+                nut_holdings.push_back({ a, b });
+        }
+    EXPECT_EQ(category_of(top), 5);
+    EXPECT_EQ(nut_holdings, (std::vector<std::vector<Card>> { cards({ "Ks", "As" }) }));
+
+    // Outs: nine hearts complete A♥5♥ on K♥ 9♥ 2♣; eight cards complete 9♠8♦ on 7♣ 6♥ K♠.
+    const auto count_outs
+        = [](const std::vector<Card>& hole, const std::vector<Card>& flop, int category) {
+              int outs = 0;
+              for (Card c = 0; c < DECK_SIZE; ++c) {
+                  if (seen(hole, c) || seen(flop, c))
+                      continue;
+                  std::vector<Card> turn = flop;
+                  turn.push_back(c);
+                  outs += category_of(score(hole, turn)) == category;
+              }
+              return outs;
+          };
+    EXPECT_EQ(count_outs(cards({ "Ah", "5h" }), cards({ "Kh", "9h", "2c" }), 5), 9);
+    EXPECT_EQ(count_outs(cards({ "9s", "8d" }), cards({ "7c", "6h", "Ks" }), 4), 8);
+
+    // Trips on a paired flop fill up (or better) by the river about a third of the time.
+    const auto trips = cards({ "8h", "Ad" });
+    const auto paired = cards({ "Kc", "8c", "8d" });
+    int runouts = 0;
+    int filled = 0;
+    for (Card t = 0; t < DECK_SIZE; ++t)
+        for (Card r = t + 1; r < DECK_SIZE; ++r) {
+            if (seen(trips, t) || seen(trips, r) || seen(paired, t) || seen(paired, r))
+                continue;
+            std::vector<Card> board = paired;
+            board.push_back(t);
+            board.push_back(r);
+            ++runouts;
+            filled += category_of(score(trips, board)) >= 6;
+        }
+    EXPECT_NEAR(static_cast<double>(filled) / runouts, 1.0 / 3.0, 0.01);
 }
 
 Json with(Json value, const char* key, Json field)
