@@ -889,7 +889,8 @@ Json Academy::progress(const Json& data, std::string_view today)
         next = LESSON_COUNT - 1;
 
     int attempts_today = 0;
-    if (data.is_object()) {
+    // Without a known date nothing can be "today".
+    if (data.is_object() && !today.empty()) {
         const auto attempts = data.find("attempts");
         if (attempts != data.end() && attempts->is_array()) {
             for (const Json& attempt : *attempts) {
