@@ -64,7 +64,7 @@ struct Profile {
             .correct;
     }
     int wrong(int lesson, int question) { return (right(lesson, question) + 1) % 3; }
-    const Json& entry(const std::string& id) const { return data["academy"][id]; }
+    const Json& entry(const std::string& id) const { return data.at("academy").at(id); }
 };
 
 Json entry(bool correct, Json tries, Json date = NOW)
