@@ -1,0 +1,7 @@
+import QtQuick
+import Tallowick
+
+KitButton {
+    kind: "link"
+    color: "transparent"
+}

@@ -1,0 +1,162 @@
+import QtQuick
+import Tallowick
+
+// One seat of the table view: name, avatar, dealer and blind badges, two cards, the stack and
+// a status word, all read from the model's seat entry.
+Item {
+    id: root
+    property SeatEntry entry
+    property bool four_color: false
+    property bool motion: true
+    property real status_opacity: 1
+    readonly property bool mine: entry ? entry.seat === 0 : false
+    readonly property bool compact: entry ? entry.avatar_size > 0 && entry.avatar_size < 40 : false
+    signal pressed(int seat)
+
+    x: entry ? entry.panel_rect.x : 0
+    y: entry ? entry.panel_rect.y : 0
+    width: entry ? entry.panel_rect.width : 0
+    height: entry ? entry.panel_rect.height : 0
+    opacity: entry && entry.dimmed ? 0.55 : 1
+    transformOrigin: Item.Center
+
+    function card(index) {
+        return index === 0 ? card0 : card1
+    }
+
+    // A soft glow of the border colour for the active or winning seat.
+    Rectangle {
+        visible: entry && entry.glow
+        anchors.fill: parent
+        anchors.margins: -8
+        radius: 20
+        color: "transparent"
+        border.width: 8
+        border.color: entry ? UI.alpha(entry.border_color, 0.12) : "transparent"
+    }
+    Rectangle {
+        visible: entry && entry.glow
+        anchors.fill: parent
+        anchors.margins: -4
+        radius: 16
+        color: "transparent"
+        border.width: 4
+        border.color: entry ? UI.alpha(entry.border_color, 0.28) : "transparent"
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 12
+        color: entry ? entry.panel_color : UI.PANEL
+        border.width: entry ? entry.border_width : 1
+        border.color: entry ? entry.border_color : UI.BORDER
+    }
+
+    SeatAvatar {
+        id: avatar
+        visible: entry && entry.avatar_size > 0
+        x: 6
+        y: 6
+        width: entry ? entry.avatar_size : 0
+        height: width
+        active: entry ? entry.active : false
+        Component.onCompleted: if (entry) setup(entry.seat, entry.name)
+        Connections {
+            target: root.entry
+            function onChanged() { avatar.setup(root.entry.seat, root.entry.name) }
+        }
+    }
+    Text {
+        id: name_label
+        x: avatar.visible ? avatar.x + avatar.width + 6 : 10
+        anchors.verticalCenter: avatar.visible ? avatar.verticalCenter : undefined
+        y: avatar.visible ? 0 : 6
+        width: badges.x - x - 4
+        text: entry ? entry.name : ""
+        color: entry ? entry.name_color : UI.TEXT
+        font.pixelSize: entry ? entry.name_size : 18
+        font.family: UI.font_family
+        font.bold: true
+        elide: Text.ElideRight
+    }
+    Row {
+        id: badges
+        anchors.right: parent.right
+        anchors.rightMargin: 6
+        y: root.compact ? 7 : 8
+        spacing: 2
+        readonly property int side: root.compact ? 22 : 26
+        SeatBadge {
+            visible: entry && entry.dealer
+            width: badges.side
+            height: badges.side
+            text: "D"
+            tint: UI.GOLD
+        }
+        SeatBadge {
+            visible: entry && entry.blind_text !== ""
+            width: badges.side
+            height: badges.side
+            text: entry ? entry.blind_text : ""
+            tint: entry ? entry.blind_tint : UI.BLUE
+        }
+    }
+    Row {
+        id: cards
+        x: 6
+        y: root.mine ? 36 : root.compact ? 38 : 58
+        spacing: root.compact ? 2 : 4
+        visible: entry && entry.cards_visible
+        CardView {
+            id: card0
+            width: entry ? entry.card_size.width : 26
+            height: entry ? entry.card_size.height : 38
+            motion: root.motion
+            highlight: entry ? entry.card_highlight[0] === true : false
+            Component.onCompleted: if (entry) set_card(entry.cards[0], root.four_color, false)
+        }
+        CardView {
+            id: card1
+            width: card0.width
+            height: card0.height
+            motion: root.motion
+            highlight: entry ? entry.card_highlight[1] === true : false
+            Component.onCompleted: if (entry) set_card(entry.cards[1], root.four_color, false)
+        }
+    }
+    Connections {
+        target: root.entry
+        function onChanged() {
+            card0.set_card(root.entry.cards[0], root.four_color, true)
+            card1.set_card(root.entry.cards[1], root.four_color, true)
+            stack.set_amount(root.entry.stack, root.model_blind, root.model_bb)
+        }
+    }
+    property int model_blind: 10
+    property bool model_bb: true
+    onModel_bbChanged: if (entry) stack.set_amount(entry.stack, model_blind, model_bb)
+
+    MoneyDisplay {
+        id: stack
+        role: "stack"
+        number_size: entry ? entry.stack_size : 21
+        x: cards.x + cards.width + 4
+        width: Math.max(entry ? entry.stack_min_width : 54, root.width - x - 6)
+        y: root.mine ? cards.y : cards.y - (root.compact ? 5 : 2)
+        height: root.mine ? 74 : root.compact ? 36 : 44
+        Component.onCompleted: if (entry) set_amount(entry.stack, root.model_blind, root.model_bb)
+    }
+    StatusPill {
+        visible: entry && entry.status_visible
+        anchors.horizontalCenter: root.compact ? parent.horizontalCenter : stack.horizontalCenter
+        y: root.compact ? root.height - height - 2 : stack.y + stack.height + 4
+        text: entry ? entry.status : ""
+        pill: entry ? entry.pill : false
+        fill: entry ? entry.pill_color : "transparent"
+        text_color: entry ? entry.status_color : UI.MUTED
+        size: entry ? entry.status_size : 14
+        opacity: root.status_opacity
+    }
+    TapHandler {
+        onTapped: root.pressed(root.entry.seat)
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include "ui/painted.h"
+
+namespace tallowick::ui {
+
+// The oval table under everything: rim layers, the felt (green or blue theme), a soft glow,
+// fine grain, inner shadow rings, outlines and the faint name mark.
+class TableFelt : public Painted {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int theme READ theme WRITE set_theme NOTIFY theme_changed)
+
+public:
+    explicit TableFelt(QQuickItem* parent = nullptr);
+
+    int theme() const { return theme_; }
+    void set_theme(int theme);
+    // The felt colour of a theme (already darkened by 12 %).
+    static QColor felt_color(int theme);
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void theme_changed();
+
+private:
+    int theme_ = 0;
+};
+
+} // namespace tallowick::ui

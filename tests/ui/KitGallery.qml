@@ -1,0 +1,6 @@
+import QtQuick
+import Tallowick
+
+Rectangle {
+    color: UI.BACKGROUND
+}

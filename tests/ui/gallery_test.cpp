@@ -1,0 +1,151 @@
+// Renders the table view and every kit widget offscreen and saves the frames under
+// <build>/screens/ so that a person can look at them. The checks here are only that each scene
+// builds and renders something; the eye does the rest.
+#include <QFile>
+#include <QTest>
+
+#include "poker/opponent_profiles.h"
+#include "poker/player_names.h"
+#include "poker/table.h"
+#include "ui/style.h"
+#include "ui/table_model.h"
+#include "ui_test_support.h"
+
+using namespace tallowick;
+
+namespace {
+
+Table make_table(std::vector<Chips> stacks, std::uint64_t seed = 11)
+{
+    Table table(std::move(stacks), 5, 10, static_cast<std::int64_t>(seed));
+    for (int id = 1; id < table.seat_count(); ++id) {
+        table.set_seat_name(id, PlayerNames::for_seat(id));
+        table.set_seat_style(id, Profiles::label({ 1, id % 3 }));
+    }
+    table.set_seat_name(0, "你");
+    return table;
+}
+
+// Plays calls and checks until the phase changes or seat 0 is to act.
+void call_around(Table& table, Phase until)
+{
+    while (table.phase() != until && table.phase() != Phase::Complete) {
+        const int actor = table.actor();
+        const Legal legal = table.legal_actions(actor);
+        table.act(actor, legal.check ? "check" : "call");
+    }
+}
+
+} // namespace
+
+class GalleryTest : public QObject {
+    Q_OBJECT
+
+private:
+    QQmlEngine engine_;
+
+    void shoot_table(const View& view, const QString& name, bool use_bb = true, bool paused = false)
+    {
+        auto scene = test::make_scene(engine_,
+            QStringLiteral(
+                "import QtQuick\nimport Tallowick\nItem {\n"
+                " property alias model: table_model\n"
+                " TableModel { id: table_model; effects: false }\n"
+                " Rectangle { anchors.fill: parent; color: UI.BACKGROUND }\n"
+                " TableView { anchors.fill: parent; anchors.topMargin: 80; model: table_model }\n"
+                "}\n"),
+            QSize(540, 960));
+        QVERIFY(scene.root);
+        auto* model = scene.root->property("model").value<ui::TableModel*>();
+        QVERIFY(model);
+        model->update_table(view, use_bb, paused);
+        const QImage image = test::grab(*scene.window);
+        QVERIFY(!image.isNull());
+        qInfo().noquote() << test::save_screen(image, name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        test::prepare_engine(engine_);
+        ui::Style::instance()->set_motion(false);
+    }
+
+    void table_preflop_data()
+    {
+        QTest::addColumn<int>("seats");
+        for (int n = 2; n <= 6; ++n)
+            QTest::addRow("%d", n) << n;
+    }
+    void table_preflop()
+    {
+        QFETCH(int, seats);
+        Table table = make_table(std::vector<Chips>(static_cast<std::size_t>(seats), 1000));
+        table.start_hand(0);
+        shoot_table(table.view_for(0), QStringLiteral("table-%1-preflop").arg(seats));
+    }
+
+    void table_bets_data() { table_preflop_data(); }
+    void table_bets()
+    {
+        QFETCH(int, seats);
+        Table table = make_table(std::vector<Chips>(static_cast<std::size_t>(seats), 1000));
+        table.start_hand(0);
+        call_around(table, Phase::Flop);
+        // Every seat but the last calls a bet on the flop, so several markers show.
+        table.act(table.actor(), "raise", 40);
+        while (table.actor() != 0 && table.phase() == Phase::Flop)
+            table.act(table.actor(), "call");
+        shoot_table(table.view_for(0), QStringLiteral("table-%1-bets").arg(seats), false);
+    }
+
+    void table_showdown_side_pot()
+    {
+        Table table = make_table({ 1000, 300, 600, 1000, 150, 1000 }, 5);
+        table.start_hand(0);
+        while (table.phase() == Phase::Preflop) {
+            const int actor = table.actor();
+            const Legal legal = table.legal_actions(actor);
+            if (legal.raise && actor == 3)
+                table.act(actor, "all_in");
+            else
+                table.act(actor, legal.call ? "call" : "check");
+        }
+        call_around(table, Phase::Complete);
+        shoot_table(table.view_for(0), QStringLiteral("table-6-showdown"));
+    }
+
+    void table_split()
+    {
+        // A board straight that plays for both seats splits the pot.
+        const std::vector<Card> deck = { 0, 14, 1, 27, 2, 8, 9, 10, 11, 3, 12, 4, 5 };
+        Table table = make_table({ 1000, 1000, 1000 }, 3);
+        std::vector<Card> full = deck;
+        for (Card c = 0; c < 52; ++c)
+            if (std::find(full.begin(), full.end(), c) == full.end())
+                full.push_back(c);
+        table.start_hand(0, full);
+        call_around(table, Phase::Complete);
+        shoot_table(table.view_for(0), QStringLiteral("table-3-showdown"));
+    }
+
+    void table_busted_seat()
+    {
+        Table table = make_table({ 1000, 1000, 0, 1000 }, 9);
+        table.start_hand(0);
+        call_around(table, Phase::Turn);
+        shoot_table(table.view_for(0), QStringLiteral("table-4-busted"), true, true);
+    }
+
+    void kit_widgets()
+    {
+        QFile file(QStringLiteral(TALLOWICK_SOURCE_DIR "/tests/ui/KitGallery.qml"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        auto scene = test::make_scene(engine_, QString::fromUtf8(file.readAll()), QSize(540, 960));
+        QVERIFY(scene.root);
+        qInfo().noquote() << test::save_screen(test::grab(*scene.window), QStringLiteral("kit"));
+    }
+};
+
+QTEST_MAIN(GalleryTest)
+#include "gallery_test.moc"

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QString>
+#include <memory>
+
+namespace tallowick::test {
+
+// Loads the bundled font once and gives an engine that imports the app's QML module.
+void prepare_engine(QQmlEngine& engine);
+
+// A window holding one item built from QML text (which may `import Tallowick`), sized `size`
+// and shown offscreen. The item is the window's only child.
+struct Scene {
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem* root = nullptr;
+};
+Scene make_scene(QQmlEngine& engine, const QString& qml, QSize size);
+
+// Renders the window, waits for it to be exposed and returns the frame.
+QImage grab(QQuickWindow& window);
+// Saves a frame as <build>/screens/<name>.png; returns the path.
+QString save_screen(const QImage& image, const QString& name);
+
+} // namespace tallowick::test
