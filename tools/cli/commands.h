@@ -9,5 +9,8 @@ namespace tallowick::cli {
 void add_eval_command(CLI::App& app);
 void add_hand_command(CLI::App& app);
 void add_demo_command(CLI::App& app);
+void add_equity_command(CLI::App& app);
+void add_equity_cache_command(CLI::App& app);
+void add_solve_pushfold_command(CLI::App& app);
 
 } // namespace tallowick::cli

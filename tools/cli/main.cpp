@@ -9,6 +9,9 @@ int main(int argc, char** argv)
     tallowick::cli::add_eval_command(app);
     tallowick::cli::add_hand_command(app);
     tallowick::cli::add_demo_command(app);
+    tallowick::cli::add_equity_command(app);
+    tallowick::cli::add_equity_cache_command(app);
+    tallowick::cli::add_solve_pushfold_command(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
