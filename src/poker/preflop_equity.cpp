@@ -220,13 +220,11 @@ void PreflopEquity::derive_class_tables()
             class_weight_[ci * N + cj] += 1;
             class_weight_[cj * N + ci] += 1;
         }
-    // A pair of holdings of the same class was counted in both directions above.
+    // Weights count ordered pairs (first holding, second holding), so a pair of holdings of
+    // the same class counts twice on the diagonal, once in each order, as it should.
     for (std::size_t k = 0; k < class_equity_.size(); ++k)
         if (class_weight_[k] > 0)
             class_equity_[k] /= class_weight_[k];
-    for (std::size_t c = 0; c < static_cast<std::size_t>(N); ++c) {
-        class_weight_[c * N + c] /= 2;
-    }
 }
 
 std::optional<PreflopEquity> PreflopEquity::load(const std::filesystem::path& path)
