@@ -1,0 +1,179 @@
+#include "poker/practice.h"
+
+#include <cmath>
+
+#include "poker/table_json.h"
+
+namespace tallowick {
+
+namespace {
+
+const Json& field(const Json& object, const char* key)
+{
+    static const Json NONE;
+    if (!object.is_object())
+        return NONE;
+    const auto it = object.find(key);
+    return it == object.end() ? NONE : *it;
+}
+
+double number_of(const Json& object, const char* key)
+{
+    const Json& value = field(object, key);
+    return value.is_number() ? value.get<double>() : 0.0;
+}
+
+// Integers of a list within bounds, or nothing when any entry fails the integer test.
+template <typename T>
+std::optional<std::vector<T>> integer_list(const Json& list, std::int64_t low, std::int64_t high)
+{
+    if (!list.is_array())
+        return std::nullopt;
+    std::vector<T> out;
+    for (const Json& item : list) {
+        const auto value = integer_value(item, low, high);
+        if (!value)
+            return std::nullopt;
+        out.push_back(static_cast<T>(*value));
+    }
+    return out;
+}
+
+} // namespace
+
+void to_json(Json& out, const DecisionPoint& point)
+{
+    out = Json { { "frame", point.frame }, { "point", point.point }, { "topic", point.topic },
+        { "tags", point.tags }, { "view", point.view } };
+}
+
+PrefixResult Practice::prefix(const Json& record, int count, std::span<const Card> deck)
+{
+    const auto stacks = integer_list<Chips>(field(record, "starting_stacks"), 0, 100000000);
+    const auto small = integer_value(field(record, "small_blind"), 1, 1000000);
+    const auto big = integer_value(field(record, "big_blind"), 1, 1000000);
+    const auto button = integer_value(field(record, "button"), 0, Table::MAX_SEATS - 1);
+    const auto hand = integer_value(field(record, "hand"), 1, 100000000);
+    const auto stored_deck = integer_list<Card>(field(record, "deck"), 0, DECK_SIZE - 1);
+    const Json& events = field(record, "events");
+    if (!stacks || stacks->size() < 2 || stacks->size() > Table::MAX_SEATS || !small || !big
+        || *big < *small || !button || !hand || !stored_deck || !events.is_array())
+        return { std::string(BAD_RECORD), std::nullopt };
+
+    Table game(*stacks, *small, *big, 0);
+    game.set_hand_number(static_cast<int>(*hand) - 1);
+    const std::string started = game.start_hand(
+        static_cast<int>(*button), deck.empty() ? std::span<const Card>(*stored_deck) : deck);
+    if (!started.empty())
+        return { started, std::nullopt };
+
+    std::vector<const Json*> actions;
+    for (const Json& event : events)
+        if (field(event, "kind") == "action")
+            actions.push_back(&event);
+    if (count < 0 || static_cast<std::size_t>(count) > actions.size())
+        return { std::string(BAD_POINT), std::nullopt };
+    for (int i = 0; i < count; ++i) {
+        const Json& action = *actions[static_cast<std::size_t>(i)];
+        const auto seat = integer_value(field(action, "seat"), 0, Table::MAX_SEATS - 1);
+        const auto to = integer_value(field(action, "to"), 0, 900000000);
+        const Json& name = field(action, "action");
+        if (!seat || !to || !name.is_string())
+            return { std::string(BAD_RECORD), std::nullopt };
+        const std::string refused
+            = game.act(static_cast<int>(*seat), name.get_ref<const std::string&>(), *to);
+        if (!refused.empty())
+            return { refused, std::nullopt };
+    }
+    return { {}, std::move(game) };
+}
+
+std::string Practice::topic(const View& view)
+{
+    if (view.phase == Phase::Preflop)
+        return std::string(TOPIC_PREFLOP);
+    if (view.phase == Phase::River)
+        return std::string(TOPIC_RIVER);
+    return std::string(view.legal.call_amount > 0 ? TOPIC_FACING_BET : TOPIC_NO_BET);
+}
+
+std::vector<DecisionPoint> Practice::points(const ReplayResult& rebuilt)
+{
+    std::vector<DecisionPoint> out;
+    int decisions = 0;
+    const std::vector<Frame>& frames = rebuilt.frames;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const Frame& frame = frames[i];
+        if (!frame.decision)
+            continue;
+        if (frame.decision_seat == 0 && frame.view.actor == 0 && i + 1 < frames.size()) {
+            const Event& action = frames[i + 1].event;
+            DecisionPoint point;
+            point.frame = static_cast<int>(i);
+            point.point = decisions;
+            point.topic = topic(frame.view);
+            if (action.all_in)
+                point.tags.emplace_back(TAG_ALL_IN);
+            if (action.paid >= BIG_POT_BLINDS * frame.view.big_blind)
+                point.tags.emplace_back(TAG_BIG_POT);
+            if (action.action == Action::Raise)
+                point.tags.emplace_back(TAG_SIZING);
+            point.view = frame.view;
+            out.push_back(std::move(point));
+        }
+        ++decisions;
+    }
+    return out;
+}
+
+std::string_view Practice::reliability(const Json& analysis)
+{
+    const Json& strategy = field(analysis, "strategy");
+    const Json& kind = field(strategy, "kind");
+    const bool table_source = kind == "preflop" || kind == "pushfold";
+    if (!table_source && field(strategy, "supported") == true
+        && field(strategy, "converged") == true)
+        return RELIABLE_SOLVER;
+    if (number_of(analysis, "cost") > 0
+        && std::fabs(number_of(analysis, "call_ev")) <= number_of(analysis, "ev_error"))
+        return RELIABLE_CLOSE;
+    return RELIABLE_RULES;
+}
+
+std::vector<Json> Practice::fixtures()
+{
+    constexpr int SEATS[3] = { 2, 4, 6 };
+    std::vector<Json> out;
+    for (int i = 0; i < FIXTURE_COUNT; ++i) {
+        const std::size_t seats = static_cast<std::size_t>(SEATS[i % 3]);
+        Table game(std::vector<Chips>(seats, 500), 5, 10, 8300 + i);
+        game.start_hand(0);
+        const bool raising = i % 2 == 1;
+        Phase raised_on = Phase::Idle;
+        while (game.phase() != Phase::Complete) {
+            const int actor = game.actor();
+            const Legal legal = game.legal_actions(actor);
+            std::string refused;
+            if (raising && legal.raise && raised_on != game.phase()) {
+                raised_on = game.phase();
+                refused = game.act(actor, "raise",
+                    std::min(
+                        legal.max_raise_to, std::max(legal.min_raise_to, game.current_bet() + 20)));
+            } else {
+                refused = game.act(actor, legal.check ? "check" : "call");
+            }
+            if (!refused.empty())
+                break;
+        }
+        const std::optional<TableRecord> completed = game.completed_record();
+        if (!completed)
+            continue;
+        Json record = *completed;
+        record["fixture"] = true;
+        record["saved_at"] = FIXTURE_SAVED_AT;
+        out.push_back(std::move(record));
+    }
+    return out;
+}
+
+} // namespace tallowick

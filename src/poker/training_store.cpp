@@ -1,0 +1,738 @@
+#include "poker/training_store.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <set>
+
+#include <fmt/core.h>
+#include <openssl/rand.h>
+
+#include "poker/atomic_file.h"
+#include "poker/history.h"
+#include "poker/local_time.h"
+#include "poker/practice.h"
+#include "poker/utf8_util.h"
+#include "product/academy.h"
+
+namespace tallowick {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> ACTIONS = { "fold", "call", "check", "raise" };
+constexpr std::size_t MAX_MARK_KEY = 80;
+constexpr std::size_t MAX_DECISION_KEY = 120;
+constexpr std::size_t MAX_DECISION_TEXT = 500;
+constexpr std::size_t MAX_ATTEMPT_TEXT = 1000;
+constexpr std::size_t MAX_BRANCH_KEY = 100;
+
+std::string local_now_text()
+{
+    std::string text = local_datetime_text(std::time(nullptr));
+    std::replace(text.begin(), text.end(), ' ', 'T');
+    return text;
+}
+
+bool text_within(const Json& value, std::size_t limit)
+{
+    return value.is_string() && utf8_length(value.get_ref<const std::string&>()) <= limit;
+}
+
+bool has_text(const Json& object, const char* key, std::size_t limit)
+{
+    const auto it = object.find(key);
+    return it != object.end() && text_within(*it, limit);
+}
+
+bool has_integer(const Json& object, const char* key, std::int64_t low, std::int64_t high)
+{
+    const auto it = object.find(key);
+    return it != object.end() && is_integer(*it, low, high);
+}
+
+bool has_type(const Json& object, const char* key, Json::value_t type)
+{
+    const auto it = object.find(key);
+    return it != object.end() && it->type() == type;
+}
+
+// Present only as a boolean, or absent.
+bool optional_boolean(const Json& object, const char* key)
+{
+    const auto it = object.find(key);
+    return it == object.end() || it->is_boolean();
+}
+
+bool known_tag(const Json& value)
+{
+    return value.is_string()
+        && std::find(TrainingStore::TAGS.begin(), TrainingStore::TAGS.end(),
+               value.get_ref<const std::string&>())
+        != TrainingStore::TAGS.end();
+}
+
+bool valid_mark(const std::string& key, const Json& mark)
+{
+    if (utf8_length(key) > MAX_MARK_KEY || !mark.is_object())
+        return false;
+    if (!optional_boolean(mark, "star") || !optional_boolean(mark, "pending")
+        || !optional_boolean(mark, "seen"))
+        return false;
+    if (mark.contains("note") && !text_within(mark["note"], TrainingStore::MAX_NOTE))
+        return false;
+    if (mark.contains("tags")) {
+        const Json& tags = mark["tags"];
+        if (!tags.is_array() || !std::all_of(tags.begin(), tags.end(), known_tag))
+            return false;
+    }
+    return true;
+}
+
+bool valid_attempt(const Json& attempt)
+{
+    if (!attempt.is_object())
+        return false;
+    for (const char* key : { "id", "hand", "topic", "action", "feedback", "date" })
+        if (!has_text(attempt, key, MAX_ATTEMPT_TEXT))
+            return false;
+    return has_integer(attempt, "point", 0, TrainingStore::MAX_POINT)
+        && has_integer(attempt, "amount", 0, TrainingStore::MAX_AMOUNT)
+        && optional_boolean(attempt, "unclear");
+}
+
+bool valid_decision(const std::string& key, const Json& decision)
+{
+    if (utf8_length(key) > MAX_DECISION_KEY || !decision.is_object())
+        return false;
+    for (const char* field : { "hand", "topic", "reason", "verdict", "date" })
+        if (!has_text(decision, field, MAX_DECISION_TEXT))
+            return false;
+    return has_integer(decision, "point", 0, TrainingStore::MAX_POINT)
+        && has_type(decision, "scored", Json::value_t::boolean);
+}
+
+bool valid_branch(const std::string& key, const Json& branch)
+{
+    return utf8_length(key) <= MAX_BRANCH_KEY && branch.is_object()
+        && has_type(branch, "record", Json::value_t::object) && has_text(branch, "source", SIZE_MAX)
+        && has_text(branch, "mode", SIZE_MAX)
+        && has_integer(branch, "point", 0, TrainingStore::MAX_POINT);
+}
+
+bool valid_session(const Json& session)
+{
+    if (session.empty())
+        return true;
+    const auto queue = session.find("queue");
+    if (queue == session.end() || !queue->is_array() || queue->empty()
+        || queue->size() > TrainingStore::MAX_QUEUE)
+        return false;
+    for (const Json& entry : *queue)
+        if (!entry.is_object() || !has_type(entry, "record", Json::value_t::object)
+            || !has_integer(entry, "point", 0, TrainingStore::MAX_POINT)
+            || !has_text(entry, "topic", SIZE_MAX))
+            return false;
+    if (!has_integer(session, "cursor", 0, static_cast<std::int64_t>(queue->size()) - 1)
+        || !has_type(session, "answer", Json::value_t::object)
+        || !has_integer(session, "mode", 0, 1)
+        || !has_type(session, "playing", Json::value_t::boolean)
+        || !has_text(session, "branch_id", SIZE_MAX))
+        return false;
+    const Json& answer = session["answer"];
+    if (!answer.empty()) {
+        const auto action = answer.find("action");
+        if (action == answer.end() || !action->is_string()
+            || std::find(ACTIONS.begin(), ACTIONS.end(), action->get_ref<const std::string&>())
+                == ACTIONS.end()
+            || !has_integer(answer, "amount", 0, TrainingStore::MAX_AMOUNT))
+            return false;
+        if (answer.contains("attempt") && !answer["attempt"].is_string())
+            return false;
+    }
+    if (session["playing"].get<bool>()
+        && !has_type(session, "branch_record", Json::value_t::object))
+        return false;
+    return true;
+}
+
+const Json& field(const Json& object, const char* key)
+{
+    static const Json NONE;
+    if (!object.is_object())
+        return NONE;
+    const auto it = object.find(key);
+    return it == object.end() ? NONE : *it;
+}
+
+std::string text_of(const Json& object, const char* key)
+{
+    const Json& value = field(object, key);
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+bool flag_of(const Json& object, const char* key)
+{
+    const Json& value = field(object, key);
+    return value.is_boolean() && value.get<bool>();
+}
+
+// The position key of an attempt or candidate, empty when its fields are unusable.
+std::string attempt_key(const Json& attempt)
+{
+    const auto point = integer_value(field(attempt, "point"), 0, TrainingStore::MAX_POINT);
+    const Json& hand = field(attempt, "hand");
+    if (!point || !hand.is_string())
+        return {};
+    return TrainingStore::position_key(hand.get_ref<const std::string&>(), *point);
+}
+
+// What review and picking need to know of one position's attempts.
+struct PositionState {
+    std::size_t first = 0; // order of first appearance
+    std::string latest_date; // date and time of the latest attempt of any grade
+    bool missed = false;
+    int streak = 0; // acceptable grades since the latest miss
+};
+
+std::map<std::string, PositionState> position_states(const Json& attempts)
+{
+    std::map<std::string, PositionState> states;
+    if (!attempts.is_array())
+        return states;
+    for (const Json& attempt : attempts) {
+        const std::string key = attempt_key(attempt);
+        if (key.empty())
+            continue;
+        const auto [it, inserted] = states.try_emplace(key);
+        PositionState& state = it->second;
+        if (inserted)
+            state.first = states.size() - 1;
+        state.latest_date = text_of(attempt, "date");
+        const std::string_view grade = TrainingStore::grade(text_of(attempt, "feedback"));
+        if (grade == TrainingStore::MISS) {
+            state.missed = true;
+            state.streak = 0;
+        } else if (grade == TrainingStore::GOOD || grade == TrainingStore::OK) {
+            ++state.streak;
+        }
+    }
+    return states;
+}
+
+bool fits(std::string_view text, std::size_t limit)
+{
+    return utf8_length(text) <= limit;
+}
+
+} // namespace
+
+TrainingStore::TrainingStore(std::filesystem::path path)
+    : data(new_profile())
+    , now(local_now_text)
+    , path_(std::move(path))
+    , rng_(Rng::from_entropy())
+{
+    load();
+}
+
+std::filesystem::path TrainingStore::profile_path(const std::filesystem::path& data_directory)
+{
+    return data_directory / std::filesystem::path(std::string(FILE_NAME));
+}
+
+Json TrainingStore::new_profile()
+{
+    return Json { { "schema", 1 }, { "marks", Json::object() }, { "attempts", Json::array() },
+        { "branches", Json::object() }, { "session", Json::object() },
+        { "decisions", Json::object() } };
+}
+
+void TrainingStore::load()
+{
+    if (path_.empty())
+        return;
+    std::error_code error;
+    if (!std::filesystem::exists(path_, error) && !error)
+        return;
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    const std::unique_ptr<std::FILE, Closer> file(std::fopen(path_.c_str(), "rb"));
+    std::string text;
+    bool readable = file != nullptr;
+    if (readable) {
+        // Reading stops one chunk past the limit, so an oversized file is never read whole.
+        char chunk[1 << 16];
+        std::size_t n = 0;
+        while (text.size() <= MAX_BYTES && (n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+            text.append(chunk, n);
+        readable = !std::ferror(file.get()) && text.size() <= MAX_BYTES;
+    }
+    if (!readable) {
+        load_failed_ = true;
+        error_ = std::string(UNREADABLE);
+        return;
+    }
+    std::optional<Json> parsed = parse_json(text);
+    if (!parsed || !valid(*parsed)) {
+        load_failed_ = true;
+        error_ = std::string(MALFORMED);
+        return;
+    }
+    data = std::move(*parsed);
+    // Older writers may have left out the optional sections; every reader expects them.
+    if (!data.contains("decisions"))
+        data["decisions"] = Json::object();
+}
+
+bool TrainingStore::valid(const Json& value)
+{
+    if (!value.is_object() || !has_integer(value, "schema", 1, 1))
+        return false;
+    if (value.contains("academy") && !Academy::valid(value["academy"]))
+        return false;
+    if (!has_type(value, "marks", Json::value_t::object)
+        || !has_type(value, "branches", Json::value_t::object)
+        || !has_type(value, "session", Json::value_t::object)
+        || !has_type(value, "attempts", Json::value_t::array))
+        return false;
+    const Json& marks = value["marks"];
+    const Json& attempts = value["attempts"];
+    const Json& branches = value["branches"];
+    if (marks.size() > MAX_MARKS || attempts.size() > MAX_ATTEMPTS
+        || branches.size() > MAX_BRANCHES)
+        return false;
+    if (value.contains("decisions")) {
+        const Json& decisions = value["decisions"];
+        if (!decisions.is_object() || decisions.size() > MAX_DECISIONS)
+            return false;
+        for (const auto& [key, decision] : decisions.items())
+            if (!valid_decision(key, decision))
+                return false;
+    }
+    for (const auto& [key, mark] : marks.items())
+        if (!valid_mark(key, mark))
+            return false;
+    if (!std::all_of(attempts.begin(), attempts.end(), valid_attempt))
+        return false;
+    for (const auto& [key, branch] : branches.items())
+        if (!valid_branch(key, branch))
+            return false;
+    return valid_session(value["session"]);
+}
+
+bool TrainingStore::save()
+{
+    if (path_.empty())
+        return true;
+    if (load_failed_)
+        return false;
+    std::error_code error;
+    std::filesystem::create_directories(path_.parent_path(), error);
+    if (!error)
+        error = write_file_atomically(
+            path_, data.dump(-1, ' ', false, Json::error_handler_t::replace));
+    if (error) {
+        error_ = std::string(SAVE_FAILED);
+        return false;
+    }
+    error_.clear();
+    return true;
+}
+
+Json& TrainingStore::section(const char* key)
+{
+    Json& value = data[key];
+    if (!value.is_object() && !value.is_array())
+        value = std::string_view(key) == "attempts" ? Json::array() : Json::object();
+    return value;
+}
+
+Json TrainingStore::mark(std::string_view id) const
+{
+    Json out { { "star", false }, { "pending", false }, { "seen", false },
+        { "tags", Json::array() }, { "note", "" } };
+    const Json& stored = field(field(data, "marks"), std::string(id).c_str());
+    if (stored.is_object())
+        for (const auto& [key, value] : stored.items())
+            if (out.contains(key) && out[key].type() == value.type())
+                out[key] = value;
+    return out;
+}
+
+bool TrainingStore::set_mark(std::string_view id, const Json& mark)
+{
+    return put_mark(id, mark) && save();
+}
+
+bool TrainingStore::put_mark(std::string_view id, const Json& mark)
+{
+    Json& marks = section("marks");
+    const std::string key(id);
+    if (!fits(key, MAX_MARK_KEY) || (!marks.contains(key) && marks.size() >= MAX_MARKS))
+        return false;
+    Json clean { { "star", flag_of(mark, "star") }, { "pending", flag_of(mark, "pending") },
+        { "seen", flag_of(mark, "seen") }, { "tags", Json::array() },
+        { "note", utf8_prefix(text_of(mark, "note"), MAX_NOTE) } };
+    // Tags are kept once each, in the fixed order.
+    const Json& tags = field(mark, "tags");
+    for (std::string_view tag : TAGS)
+        if (tags.is_array() && std::find(tags.begin(), tags.end(), Json(tag)) != tags.end())
+            clean["tags"].push_back(tag);
+    marks[key] = std::move(clean);
+    return true;
+}
+
+void TrainingStore::seen(std::string_view id)
+{
+    Json current = mark(id);
+    if (current["seen"].get<bool>())
+        return;
+    current["seen"] = true;
+    set_mark(id, current);
+}
+
+std::string TrainingStore::uid()
+{
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) {
+        // The system's entropy source as a fallback; identifiers only need to be unique.
+        Rng fallback = Rng::from_entropy();
+        for (unsigned char& b : bytes)
+            b = static_cast<unsigned char>(fallback.next_u32());
+    }
+    std::string hex;
+    for (unsigned char b : bytes)
+        hex += fmt::format("{:02x}", b);
+    return hex;
+}
+
+std::string TrainingStore::add_attempt(std::string_view hand, std::int64_t point,
+    std::string_view topic, std::string_view action, std::int64_t amount, std::string_view feedback)
+{
+    Json& attempts = section("attempts");
+    if (point < 0 || point > MAX_POINT || amount < 0 || amount > MAX_AMOUNT
+        || attempts.size() >= MAX_ATTEMPTS || !fits(hand, MAX_ATTEMPT_TEXT)
+        || !fits(topic, MAX_ATTEMPT_TEXT) || !fits(action, MAX_ATTEMPT_TEXT)
+        || !fits(feedback, MAX_ATTEMPT_TEXT))
+        return {};
+    std::string id = uid();
+    attempts.push_back(Json { { "id", id }, { "hand", hand }, { "point", point },
+        { "topic", topic }, { "action", action }, { "amount", amount }, { "feedback", feedback },
+        { "date", now() }, { "unclear", false } });
+    save();
+    return id;
+}
+
+void TrainingStore::set_unclear(std::string_view id, bool value)
+{
+    Json& attempts = section("attempts");
+    const auto it = std::find_if(attempts.begin(), attempts.end(),
+        [&](const Json& attempt) { return text_of(attempt, "id") == id; });
+    if (it != attempts.end()) {
+        (*it)["unclear"] = value;
+        const std::string hand = text_of(*it, "hand");
+        bool pending = value;
+        for (const Json& attempt : attempts)
+            pending = pending || (text_of(attempt, "hand") == hand && flag_of(attempt, "unclear"));
+        Json current = mark(hand);
+        current["pending"] = pending;
+        put_mark(hand, current);
+    }
+    save();
+}
+
+std::string TrainingStore::save_branch(
+    const Json& record, std::string_view source, std::int64_t point, std::string_view mode)
+{
+    Json& branches = section("branches");
+    if (!record.is_object() || point < 0 || point > MAX_POINT || branches.size() >= MAX_BRANCHES)
+        return {};
+    std::string id = uid();
+    branches[id] = Json { { "record", record }, { "source", source }, { "point", point },
+        { "mode", mode }, { "date", now() } };
+    save();
+    return id;
+}
+
+void TrainingStore::suggest_hand(const Json& record)
+{
+    const ReplayResult rebuilt = History::replay(record);
+    if (!rebuilt.ok())
+        return;
+    std::vector<DecisionPoint> points = Practice::points(rebuilt);
+    std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) {
+        return a.view.legal.call_amount > b.view.legal.call_amount;
+    });
+    const std::string hand = History::hand_id(record);
+    for (std::size_t i = 0; i < points.size() && i < SUGGESTIONS_PER_HAND; ++i)
+        remember_decision(
+            hand, points[i].point, points[i].topic, VERDICT_PENDING, false, SUGGESTED_REASON);
+}
+
+void TrainingStore::remember_decision(std::string_view hand, std::int64_t point,
+    std::string_view topic, std::string_view verdict, bool scored, std::string_view reason)
+{
+    const std::string key = position_key(hand, point);
+    if (point < 0 || point > MAX_POINT || !fits(key, MAX_DECISION_KEY)
+        || !fits(hand, MAX_DECISION_TEXT) || !fits(topic, MAX_DECISION_TEXT)
+        || !fits(verdict, MAX_DECISION_TEXT))
+        return;
+    Json& decisions = section("decisions");
+    const bool known = decisions.contains(key);
+    if (known && verdict == VERDICT_PENDING)
+        return;
+    if (!known && decisions.size() >= MAX_DECISIONS)
+        decisions.erase(decisions.begin());
+    decisions[key] = Json { { "hand", hand }, { "point", point }, { "topic", topic },
+        { "verdict", verdict }, { "scored", scored }, { "reason", utf8_prefix(reason, MAX_REASON) },
+        { "date", now() } };
+    save();
+}
+
+Json TrainingStore::suggested_decisions() const
+{
+    Json out = Json::array();
+    const Json& decisions = field(data, "decisions");
+    if (!decisions.is_object())
+        return out;
+    const std::size_t n = decisions.size();
+    auto it = decisions.end();
+    for (std::size_t i = 0; i < n && i < RECENT_DECISIONS; ++i)
+        out.push_back(*--it);
+    return out;
+}
+
+Json TrainingStore::report() const
+{
+    Json topics = Json::object();
+    std::set<std::string> keys;
+    std::size_t count = 0;
+    const Json& attempts = field(data, "attempts");
+    if (attempts.is_array())
+        for (const Json& attempt : attempts) {
+            ++count;
+            const std::string key = attempt_key(attempt);
+            if (!key.empty())
+                keys.insert(key);
+            Json& entry = topics[text_of(attempt, "topic")];
+            if (entry.is_null())
+                entry = Json { { "total", 0 }, { "unclear", 0 }, { "different", 0 } };
+            entry["total"] = entry["total"].get<std::int64_t>() + 1;
+            if (flag_of(attempt, "unclear"))
+                entry["unclear"] = entry["unclear"].get<std::int64_t>() + 1;
+            if (text_of(attempt, "feedback") == LABEL_DIFFERENT)
+                entry["different"] = entry["different"].get<std::int64_t>() + 1;
+        }
+    std::string suggested(TOPICS[0]);
+    std::int64_t best = -1;
+    for (const auto& [topic, entry] : topics.items()) {
+        const std::int64_t weight
+            = entry["unclear"].get<std::int64_t>() * 3 + entry["different"].get<std::int64_t>();
+        if (weight > best) {
+            best = weight;
+            suggested = topic;
+        }
+    }
+    return Json { { "topics", topics }, { "positions", keys.size() }, { "suggested", suggested },
+        { "attempts", count } };
+}
+
+std::string TrainingStore::topic_name(std::string_view topic)
+{
+    if (topic == "加注尺度")
+        return "主动下注";
+    if (topic == "跟注犹豫")
+        return "面对下注";
+    if (topic == "诈唬判断")
+        return "河牌判断";
+    return std::string(topic);
+}
+
+std::string_view TrainingStore::grade(std::string_view feedback)
+{
+    if (feedback == LABEL_AGREES || feedback == LABEL_MIXED)
+        return GOOD;
+    if (feedback == LABEL_CLOSE || feedback == LABEL_OTHER_SIZE || feedback == LABEL_RARE)
+        return OK;
+    if (feedback == LABEL_DIFFERENT)
+        return MISS;
+    return UNSCORED;
+}
+
+std::string TrainingStore::position_key(std::string_view hand, std::int64_t point)
+{
+    return fmt::format("{}:{}", hand, point);
+}
+
+Json TrainingStore::positions() const
+{
+    Json out = Json::object();
+    const Json& attempts = field(data, "attempts");
+    if (!attempts.is_array())
+        return out;
+    // Grouping through an index keeps this linear in the number of attempts.
+    std::map<std::string, std::size_t> index;
+    std::vector<std::pair<std::string, Json>> groups;
+    for (const Json& attempt : attempts) {
+        const std::string key = attempt_key(attempt);
+        if (key.empty())
+            continue;
+        const auto [it, inserted] = index.try_emplace(key, groups.size());
+        if (inserted)
+            groups.emplace_back(key, Json::array());
+        groups[it->second].second.push_back(attempt);
+    }
+    for (auto& [key, group] : groups)
+        out[key] = std::move(group);
+    return out;
+}
+
+std::vector<std::string> TrainingStore::review_due(std::string_view today) const
+{
+    const auto states = position_states(field(data, "attempts"));
+    std::vector<std::pair<const std::string*, const PositionState*>> due;
+    for (const auto& [key, state] : states) {
+        if (!state.missed)
+            continue;
+        if (state.streak == 0
+            || (state.streak == 1 && std::string_view(state.latest_date).substr(0, 10) < today))
+            due.emplace_back(&key, &state);
+    }
+    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
+        if (a.second->latest_date != b.second->latest_date)
+            return a.second->latest_date < b.second->latest_date;
+        return a.second->first < b.second->first;
+    });
+    std::vector<std::string> keys;
+    keys.reserve(due.size());
+    for (const auto& entry : due)
+        keys.push_back(*entry.first);
+    return keys;
+}
+
+std::vector<std::string> TrainingStore::review_due() const
+{
+    return review_due(local_date_today());
+}
+
+Json TrainingStore::mastery() const
+{
+    struct Tally {
+        std::int64_t attempts = 0;
+        std::vector<bool> kept; // graded answers in order: true unless missed
+    };
+    std::map<std::string, Tally, std::less<>> tallies;
+    for (std::string_view topic : TOPICS)
+        tallies.try_emplace(std::string(topic));
+    const Json& attempts = field(data, "attempts");
+    if (attempts.is_array())
+        for (const Json& attempt : attempts) {
+            const auto it = tallies.find(topic_name(text_of(attempt, "topic")));
+            if (it == tallies.end())
+                continue;
+            ++it->second.attempts;
+            const std::string_view grade = TrainingStore::grade(text_of(attempt, "feedback"));
+            if (grade != UNSCORED)
+                it->second.kept.push_back(grade != MISS);
+        }
+    Json out = Json::object();
+    for (std::string_view topic : TOPICS) {
+        const Tally& tally = tallies.find(topic)->second;
+        const std::size_t scored = std::min(tally.kept.size(), MASTERY_WINDOW);
+        const auto kept = std::count(
+            tally.kept.end() - static_cast<std::ptrdiff_t>(scored), tally.kept.end(), true);
+        out[std::string(topic)] = Json { { "attempts", tally.attempts }, { "scored", scored },
+            { "kept", kept },
+            { "rate", scored ? static_cast<double>(kept) / static_cast<double>(scored) : -1.0 } };
+    }
+    return out;
+}
+
+Json TrainingStore::pick(
+    const Json& candidates, std::string_view topic, std::size_t count, std::string_view today)
+{
+    Json result = Json::array();
+    if (!candidates.is_array())
+        return result;
+
+    struct Candidate {
+        const Json* value;
+        std::string key;
+        double weight = 0.0;
+    };
+    std::vector<Candidate> pool;
+    std::set<std::string> keys;
+    for (const Json& candidate : candidates) {
+        const auto point = integer_value(field(candidate, "point"), 0, MAX_POINT);
+        const Json& record = field(candidate, "record");
+        if (!point || !record.is_object())
+            continue;
+        if (!topic.empty() && topic_name(text_of(candidate, "topic")) != topic)
+            continue;
+        std::string key = position_key(History::hand_id(record), *point);
+        if (keys.insert(key).second)
+            pool.push_back({ &candidate, std::move(key) });
+    }
+
+    const std::vector<std::string> due_keys = review_due(today);
+    const auto states = position_states(field(data, "attempts"));
+    const Json skill = mastery();
+
+    std::map<std::string_view, const Json*> by_key;
+    for (const Candidate& c : pool)
+        by_key.emplace(c.key, c.value);
+    std::vector<const Json*> due;
+    for (const std::string& key : due_keys)
+        if (const auto it = by_key.find(key); it != by_key.end())
+            due.push_back(it->second);
+    const std::set<std::string> due_set(due_keys.begin(), due_keys.end());
+
+    std::vector<Candidate> fresh;
+    std::vector<Candidate> rest;
+    for (const Candidate& c : pool) {
+        const auto state = states.find(c.key);
+        if (state == states.end()) {
+            Candidate entry = c;
+            const std::string name = topic_name(text_of(*c.value, "topic"));
+            double rate = 0.6;
+            if (skill.contains(name) && skill[name]["rate"].get<double>() >= 0.0)
+                rate = skill[name]["rate"].get<double>();
+            entry.weight = (flag_of(field(*c.value, "record"), "fixture") ? 1.0 : 0.0) + rate;
+            fresh.push_back(std::move(entry));
+        } else if (!due_set.contains(c.key)) {
+            rest.push_back(c);
+        }
+    }
+    // Shuffling first lets equal-weight questions come in a random order.
+    for (std::size_t i = fresh.size(); i > 1; --i)
+        std::swap(fresh[i - 1],
+            fresh[static_cast<std::size_t>(rng_.integer(0, static_cast<std::int64_t>(i) - 1))]);
+    std::stable_sort(fresh.begin(), fresh.end(),
+        [](const Candidate& a, const Candidate& b) { return a.weight < b.weight; });
+    std::stable_sort(rest.begin(), rest.end(), [&](const Candidate& a, const Candidate& b) {
+        return states.at(a.key).latest_date < states.at(b.key).latest_date;
+    });
+
+    std::vector<const Json*> order;
+    for (std::size_t i = 0; i < due.size() && i < 2; ++i)
+        order.push_back(due[i]);
+    for (const Candidate& c : fresh)
+        order.push_back(c.value);
+    for (const Candidate& c : rest)
+        order.push_back(c.value);
+    for (std::size_t i = 2; i < due.size(); ++i)
+        order.push_back(due[i]);
+    for (std::size_t i = 0; i < order.size() && i < count; ++i)
+        result.push_back(*order[i]);
+    return result;
+}
+
+Json TrainingStore::pick(const Json& candidates, std::string_view topic, std::size_t count)
+{
+    return pick(candidates, topic, count, local_date_today());
+}
+
+} // namespace tallowick
