@@ -17,8 +17,10 @@ Item {
     // A drag-to-scroll container around the button; a tap right after a drag does nothing.
     property TouchScroll scroller: null
     readonly property int snapped: kind === "link" ? 44 : UI.snap_height(requested_height)
-    readonly property bool hovered: area.containsMouse
-    readonly property bool pressed: area.pressed
+    // Shows a state without a pointer ("hover" or "pressed"), for previews of the kit.
+    property string preview_state
+    readonly property bool hovered: area.containsMouse || preview_state === "hover"
+    readonly property bool pressed: area.pressed || preview_state === "pressed"
     signal clicked
 
     implicitHeight: snapped
@@ -37,7 +39,10 @@ Item {
     readonly property color fill: !enabled ? UI.blend(color, UI.BACKGROUND, 0.6)
                                            : pressed ? UI.darken(color, 0.08)
                                                      : hovered ? UI.lighten(color, 0.07) : color
-    readonly property color ink: {
+    // A fixed text colour for toggles that show their chosen state; transparent means none.
+    property color ink_override: "transparent"
+    readonly property color ink: ink_override.a > 0 ? ink_override : base_ink
+    readonly property color base_ink: {
         if (kind === "link")
             return hovered ? UI.lighten(UI.SUCCESS, 0.2) : UI.SUCCESS
         if (kind === "outline")
@@ -81,7 +86,7 @@ Item {
         Text {
             id: label
             anchors.centerIn: parent
-            width: Math.min(implicitWidth, root.width - 24)
+            width: Math.min(implicitWidth, root.width - 16)
             visible: root.kind !== "glyph"
             text: root.text
             color: root.ink

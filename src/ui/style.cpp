@@ -88,7 +88,7 @@ Style::Style(QObject* parent)
 
 Style* Style::instance()
 {
-    static Style* style = new Style();
+    static Style* style = new Style(nullptr);
     return style;
 }
 

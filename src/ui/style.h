@@ -77,7 +77,8 @@ class Style : public QObject {
         double render_scale READ render_scale WRITE set_render_scale NOTIFY render_scale_changed)
 
 public:
-    explicit Style(QObject* parent = nullptr);
+    // Not default-constructible on purpose: QML must reach the one instance through create().
+    explicit Style(QObject* parent);
     // The process-wide instance; QML's `UI` is this same object.
     static Style* instance();
     static Style* create(QQmlEngine*, QJSEngine*);

@@ -88,6 +88,10 @@ bool TouchScroll::handle(QPointerEvent* event, bool from_filter)
         if (auto* mouse = dynamic_cast<QMouseEvent*>(event);
             mouse && mouse->button() != Qt::LeftButton)
             return false;
+        // A control that keeps the grab hides its release from this filter, so a new press of
+        // the same pointer ends the old tracking first.
+        if (state_.tracking() && (point.id() == point_id_ || dynamic_cast<QMouseEvent*>(event)))
+            state_.release(now());
         const bool inside = local.x() >= 0 && local.x() < width() - SCROLL_BAR && local.y() >= 0
             && local.y() < height();
         if (inside && state_.press(local.y(), now())) {

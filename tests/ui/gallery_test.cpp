@@ -137,13 +137,24 @@ private slots:
         shoot_table(table.view_for(0), QStringLiteral("table-4-busted"), true, true);
     }
 
+    void kit_widgets_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("kit") << QStringLiteral("KitGallery");
+        QTest::newRow("cards") << QStringLiteral("CardGallery");
+        QTest::newRow("sheet") << QStringLiteral("SheetGallery");
+        QTest::newRow("confirm") << QStringLiteral("ConfirmGallery");
+    }
     void kit_widgets()
     {
-        QFile file(QStringLiteral(TALLOWICK_SOURCE_DIR "/tests/ui/KitGallery.qml"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        auto scene = test::make_scene(engine_, QString::fromUtf8(file.readAll()), QSize(540, 960));
+        QFETCH(QString, file);
+        QFile source(QStringLiteral(TALLOWICK_SOURCE_DIR "/tests/ui/%1.qml").arg(file));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        auto scene
+            = test::make_scene(engine_, QString::fromUtf8(source.readAll()), QSize(540, 960));
         QVERIFY(scene.root);
-        qInfo().noquote() << test::save_screen(test::grab(*scene.window), QStringLiteral("kit"));
+        qInfo().noquote() << test::save_screen(
+            test::grab(*scene.window), QStringLiteral("kit-") + file);
     }
 };
 
