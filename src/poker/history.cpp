@@ -122,7 +122,9 @@ std::vector<std::string> History::files(const std::filesystem::path& directory)
     for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
          it.increment(error)) {
         std::string name = it->path().filename().string();
-        if (name.ends_with(".json") && it->is_regular_file(error))
+        // A single entry that cannot be examined is skipped; it must not end the listing.
+        std::error_code entry_error;
+        if (name.ends_with(".json") && it->is_regular_file(entry_error))
             names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end(), std::greater<>());

@@ -1,6 +1,7 @@
 #include "poker/history_filter.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "poker/local_time.h"
 
@@ -37,6 +38,25 @@ std::string upper(std::string text)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return text;
+}
+
+// Trims white space, including the ideographic space that Chinese input methods type.
+std::string_view trim(std::string_view text)
+{
+    constexpr std::string_view WIDE_SPACE = "\u3000";
+    for (;;) {
+        const std::size_t before = text.size();
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+            text.remove_prefix(1);
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+            text.remove_suffix(1);
+        if (text.starts_with(WIDE_SPACE))
+            text.remove_prefix(WIDE_SPACE.size());
+        if (text.ends_with(WIDE_SPACE))
+            text.remove_suffix(WIDE_SPACE.size());
+        if (text.size() == before)
+            return text;
+    }
 }
 
 bool digit(char c)
@@ -171,10 +191,7 @@ HistorySummary HistoryFilter::summary(
 bool HistoryFilter::matches(
     const HistorySummary& item, const HistoryFilters& filters, std::string_view today)
 {
-    constexpr std::string_view SPACE = " \t\r\n\f\v";
-    std::string_view query = filters.query;
-    query.remove_prefix(std::min(query.find_first_not_of(SPACE), query.size()));
-    query = query.substr(0, query.find_last_not_of(SPACE) + 1);
+    const std::string_view query = trim(filters.query);
     if (!query.empty() && item.search.find(upper(std::string(query))) == std::string::npos)
         return false;
     if (filters.players > 0 && item.players != filters.players)

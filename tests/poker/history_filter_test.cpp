@@ -208,7 +208,8 @@ TEST(HistoryFilter, QueryIsATrimmedCaseFreeSubstring)
     const HistorySummary without_id
         = HistoryFilter::summary({ Json(), "记录格式损坏" }, "1709290000-7-0002.json", 0);
     HistoryFilters filters;
-    for (const char* query : { "tw-", "  Tw-  ", "21:05", "2024-03", with_id.id.c_str() }) {
+    for (const char* query :
+        { "tw-", "  Tw-  ", "\u3000tw-\u3000", "21:05", "2024-03", with_id.id.c_str() }) {
         filters.query = query;
         EXPECT_TRUE(HistoryFilter::matches(with_id, filters, "2024-03-01")) << query;
         EXPECT_FALSE(HistoryFilter::matches(without_id, filters, "2024-03-01")) << query;
