@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: deps configure build test test-core test-asan bench run clean
+.PHONY: deps configure build test test-core test-asan bench run app clean
 
 deps:
 	@bash scripts/install-deps
@@ -42,6 +42,11 @@ bench: build
 
 run: build
 	$(BUILD)/tools/tallowick-cli demo
+
+# Builds and opens the Qt Quick app.
+app: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target tallowick
+	$(BUILD)/src/app/tallowick
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
