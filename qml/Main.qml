@@ -11,6 +11,13 @@ Window {
     visible: true
     color: UI.BACKGROUND
 
+    // Painted widgets render their textures at the canvas's on-screen scale.
+    Binding {
+        target: UI
+        property: "render_scale"
+        value: canvas.scale * Screen.devicePixelRatio
+    }
+
     Item {
         id: canvas
         objectName: "canvas"

@@ -141,14 +141,14 @@ Item {
         number_size: entry ? entry.stack_size : 21
         x: cards.x + cards.width + 4
         width: Math.max(entry ? entry.stack_min_width : 54, root.width - x - 6)
-        y: root.mine ? cards.y : cards.y - (root.compact ? 5 : 2)
+        y: root.mine ? cards.y : cards.y - (root.compact ? 8 : 2)
         height: root.mine ? 74 : root.compact ? 36 : 44
         Component.onCompleted: if (entry) set_amount(entry.stack, root.model_blind, root.model_bb)
     }
     StatusPill {
         visible: entry && entry.status_visible
         anchors.horizontalCenter: root.compact ? parent.horizontalCenter : stack.horizontalCenter
-        y: root.compact ? root.height - height - 2 : stack.y + stack.height + 4
+        y: root.compact ? root.height - height - 1 : stack.y + stack.height + 4
         text: entry ? entry.status : ""
         pill: entry ? entry.pill : false
         fill: entry ? entry.pill_color : "transparent"

@@ -117,10 +117,14 @@ void MoneyDisplay::arrange()
     const QFontMetricsF unit_metrics(font(unit_size_));
     const double number_w = number_metrics.horizontalAdvance(number_);
     if (!wager && !pot) {
-        const double block = number_metrics.height() + unit_metrics.height() - 3;
-        const double top = (h - block) / 2;
-        number_at_ = { (w - number_w) / 2, top + number_metrics.ascent() };
-        unit_at_ = { (w - unit_w) / 2, top + number_metrics.height() - 3 + unit_metrics.ascent() };
+        // The unit sits right under the digits. The CJK font's ascent and line height are far
+        // taller than digits and Latin capitals, so the block is measured on cap heights; the
+        // gap leaves room for the taller Chinese unit.
+        const double gap = 4;
+        const double block = number_metrics.capHeight() + gap + unit_metrics.capHeight();
+        const double top = std::max(0.0, (h - block) / 2);
+        number_at_ = { (w - number_w) / 2, top + number_metrics.capHeight() };
+        unit_at_ = { (w - unit_w) / 2, number_at_.y() + gap + unit_metrics.capHeight() };
         content_ = QRectF(0, top, w, block);
         return;
     }

@@ -1,14 +1,17 @@
 // Renders the table view and every kit widget offscreen and saves the frames under
 // <build>/screens/ so that a person can look at them. The checks here are only that each scene
 // builds and renders something; the eye does the rest.
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 
 #include "poker/opponent_profiles.h"
 #include "poker/player_names.h"
 #include "poker/table.h"
 #include "ui/style.h"
 #include "ui/table_model.h"
+#include "ui/table_motion.h"
 #include "ui_test_support.h"
 
 using namespace tallowick;
@@ -135,6 +138,82 @@ private slots:
         table.start_hand(0);
         call_around(table, Phase::Turn);
         shoot_table(table.view_for(0), QStringLiteral("table-4-busted"), true, true);
+    }
+
+    // Not a pass/fail check: prints the median cost of one update_table and of one rendered
+    // frame of a busy six-seat table, for comparing changes.
+    void table_frame_cost()
+    {
+        Table table = make_table(std::vector<Chips>(6, 1000));
+        table.start_hand(0);
+        call_around(table, Phase::Flop);
+        auto scene = test::make_scene(engine_,
+            QStringLiteral("import QtQuick\nimport Tallowick\nItem {\n"
+                           " property alias model: table_model\n"
+                           " TableModel { id: table_model; effects: false }\n"
+                           " TableView { anchors.fill: parent; model: table_model }\n"
+                           "}\n"),
+            QSize(540, 960));
+        QVERIFY(scene.root);
+        auto* model = scene.root->property("model").value<ui::TableModel*>();
+        std::vector<qint64> updates;
+        std::vector<qint64> frames;
+        QElapsedTimer clock;
+        for (int i = 0; i < 25; ++i) {
+            const View view = table.view_for(0);
+            clock.start();
+            model->update_table(view, i % 2 == 0);
+            updates.push_back(clock.nsecsElapsed());
+            clock.start();
+            const QImage frame = test::grab(*scene.window);
+            frames.push_back(clock.nsecsElapsed());
+            QVERIFY(!frame.isNull());
+        }
+        const auto median = [](std::vector<qint64> v) {
+            std::sort(v.begin(), v.end());
+            return static_cast<double>(v[v.size() / 2]) / 1e6;
+        };
+        qInfo("six seats: update_table %.3f ms, frame %.3f ms (medians of 25, software renderer)",
+            median(updates), median(frames));
+    }
+
+    // With effects on, a new hand deals two cards to every seat through the motion layer, a
+    // bet flies chips, and clearing leaves nothing hidden.
+    void motion_is_wired_to_the_view()
+    {
+        ui::Style::instance()->set_motion(true);
+        auto scene = test::make_scene(engine_,
+            QStringLiteral("import QtQuick\nimport Tallowick\nItem {\n"
+                           " property alias model: table_model\n"
+                           " TableModel { id: table_model }\n"
+                           " TableView { anchors.fill: parent; model: table_model }\n"
+                           "}\n"),
+            QSize(540, 960));
+        QVERIFY(scene.root);
+        auto* model = scene.root->property("model").value<ui::TableModel*>();
+        auto* motion = scene.root->findChild<ui::TableMotion*>(QStringLiteral("motion"));
+        QVERIFY(motion);
+        Table table = make_table(std::vector<Chips>(4, 1000));
+        table.start_hand(0);
+        model->update_table(table.view_for(0), true);
+        QCOMPARE(motion->flight_count(), 8);
+        QCOMPARE(motion->pending_count(), 8);
+        motion->advance(0.1);
+        qInfo().noquote() << test::save_screen(
+            test::grab(*scene.window), QStringLiteral("table-4-dealing"));
+        motion->advance(1.0);
+        QCOMPARE(motion->flight_count(), 0);
+        table.act(table.actor(), "raise", 30);
+        model->update_table(table.view_for(0), true);
+        QCOMPARE(motion->flight_count(), 1);
+        QCoreApplication::processEvents(); // the actor outline is set after the update
+        QVERIFY(motion->actor() != nullptr);
+        motion->advance(0.1);
+        qInfo().noquote() << test::save_screen(
+            test::grab(*scene.window), QStringLiteral("table-4-bet-flight"));
+        model->set_effects(false);
+        QCOMPARE(motion->flight_count(), 0);
+        ui::Style::instance()->set_motion(false);
     }
 
     void kit_widgets_data()
