@@ -382,14 +382,21 @@ void TableModel::layout()
     const std::vector<QRectF> panels = table_layout::seat_panels(view_size_, count());
     std::vector<bool> visible;
     for (std::size_t i = 0; i < entries_.size() && i < panels.size(); ++i) {
-        entries_[i]->panel_rect = panels[i];
+        if (entries_[i]->panel_rect != panels[i]) {
+            entries_[i]->panel_rect = panels[i];
+            emit entries_[i]->changed();
+        }
         visible.push_back(entries_[i]->bet_visible);
     }
-    if (panels.size() == entries_.size()) {
-        const std::vector<QRectF> markers = table_layout::place_markers(
-            view_size_, panels, visible, board_rect_, pot_rect_, pot_content_);
-        for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (panels.size() != entries_.size())
+        return;
+    const std::vector<QRectF> markers = table_layout::place_markers(
+        view_size_, panels, visible, board_rect_, pot_rect_, pot_content_);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i]->marker_rect != markers[i]) {
             entries_[i]->marker_rect = markers[i];
+            emit entries_[i]->marker_changed();
+        }
     }
 }
 
@@ -399,8 +406,6 @@ void TableModel::place_markers(const QRectF& board, const QRectF& pot, const QRe
     pot_rect_ = pot;
     pot_content_ = pot_content;
     layout();
-    for (SeatEntry* entry : entries_)
-        emit entry->changed();
 }
 
 void TableModel::show_demo(int seats)

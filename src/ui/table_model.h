@@ -44,7 +44,7 @@ class SeatEntry : public QObject {
     Q_PROPERTY(QColor status_color MEMBER status_color NOTIFY changed)
     Q_PROPERTY(QString hover_text MEMBER hover_text NOTIFY changed)
     Q_PROPERTY(QRectF panel_rect MEMBER panel_rect NOTIFY changed)
-    Q_PROPERTY(QRectF marker_rect MEMBER marker_rect NOTIFY changed)
+    Q_PROPERTY(QRectF marker_rect MEMBER marker_rect NOTIFY marker_changed)
     Q_PROPERTY(int name_size MEMBER name_size NOTIFY changed)
     Q_PROPERTY(int stack_size MEMBER stack_size NOTIFY changed)
     Q_PROPERTY(int stack_min_width MEMBER stack_min_width NOTIFY changed)
@@ -91,6 +91,9 @@ public:
 
 signals:
     void changed();
+    // The bet marker moved; kept apart from `changed` because markers are placed again once
+    // the view's items have settled, and that must not redo the whole seat.
+    void marker_changed();
 };
 
 // The screen model of the table view: every call to update_table re-renders the seats, the

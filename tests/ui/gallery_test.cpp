@@ -120,8 +120,9 @@ private slots:
 
     void table_split()
     {
-        // A board straight that plays for both seats splits the pot.
-        const std::vector<Card> deck = { 0, 14, 1, 27, 2, 8, 9, 10, 11, 3, 12, 4, 5 };
+        // Broadway on the board plays for everyone: deals go seat 1, 2, 0 twice, then a burn
+        // before each street.
+        const std::vector<Card> deck = { 0, 13, 26, 14, 27, 41, 1, 8, 22, 36, 15, 50, 28, 12 };
         Table table = make_table({ 1000, 1000, 1000 }, 3);
         std::vector<Card> full = deck;
         for (Card c = 0; c < 52; ++c)

@@ -179,6 +179,36 @@ private slots:
         QVERIFY(!motion.running());
     }
 
+    void segmented_picker_selection()
+    {
+        auto scene = tallowick::test::make_scene(engine_,
+            QStringLiteral("import QtQuick\nimport Tallowick\nItem { SegmentedPicker { "
+                           "objectName: 'picker'; width: 300 } }\n"),
+            QSize(320, 60));
+        QObject* picker = scene.root->findChild<QObject*>(QStringLiteral("picker"));
+        QVERIFY(picker);
+        QSignalSpy selected(picker, SIGNAL(item_selected(int)));
+        for (const char* text : { "小", "标准", "大" })
+            QMetaObject::invokeMethod(picker, "add_item", Q_ARG(QVariant, QString::fromUtf8(text)));
+        QCOMPARE(picker->property("current").toInt(), 0); // the first item, silently
+        QMetaObject::invokeMethod(picker, "select", Q_ARG(QVariant, 7));
+        QCOMPARE(picker->property("current").toInt(), 2); // clamped
+        QCOMPARE(selected.count(), 0);
+        QVariant text;
+        QMetaObject::invokeMethod(
+            picker, "get_item_text", Q_RETURN_ARG(QVariant, text), Q_ARG(QVariant, 1));
+        QCOMPARE(text.toString(), QStringLiteral("标准"));
+
+        // A tap on another item selects it and tells; a tap on the chosen one says nothing.
+        tallowick::test::grab(*scene.window); // lets the row place its new buttons
+        QTest::mouseClick(scene.window.get(), Qt::LeftButton, {}, QPoint(50, 24));
+        QCOMPARE(picker->property("current").toInt(), 0);
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.at(0).at(0).toInt(), 0);
+        QTest::mouseClick(scene.window.get(), Qt::LeftButton, {}, QPoint(60, 30), 600);
+        QCOMPARE(selected.count(), 1);
+    }
+
     void paused_actor_is_steady_and_idle()
     {
         QQuickItem root;
