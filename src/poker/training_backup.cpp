@@ -87,7 +87,8 @@ bool missed_of(const Json& entry)
 Json merge_academy(const Json& local, const Json& incoming)
 {
     Json out = object_or_empty(local);
-    for (const auto& [key, theirs] : object_or_empty(incoming).items()) {
+    const Json entries = object_or_empty(incoming);
+    for (const auto& [key, theirs] : entries.items()) {
         if (!out.contains(key)) {
             out[key] = theirs;
             continue;
@@ -104,13 +105,23 @@ Json merge_academy(const Json& local, const Json& incoming)
     return out;
 }
 
-// Entries of `incoming` under keys that `local` lacks are added; local entries win.
+// Entries of `incoming` under keys that `local` lacks are added; local entries win. Ordered
+// objects look keys up linearly, so the keys are indexed once and new entries appended at the
+// end directly.
 Json merge_keyed(const Json& local, const Json& incoming)
 {
     Json out = object_or_empty(local);
-    for (const auto& [key, value] : object_or_empty(incoming).items())
-        if (!out.contains(key))
-            out[key] = value;
+    const Json entries = object_or_empty(incoming);
+    std::set<std::string_view> keys;
+    for (const auto& [key, value] : out.items())
+        keys.insert(key);
+    std::vector<std::pair<std::string, Json>> added;
+    for (const auto& [key, value] : entries.items())
+        if (keys.insert(key).second)
+            added.emplace_back(key, value);
+    auto& items = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
+    for (auto& [key, value] : added)
+        items.emplace_back(std::move(key), std::move(value));
     return out;
 }
 
@@ -286,12 +297,24 @@ ImportResult TrainingBackup::import_file(
         store.load_failed_ = false;
     }
 
+    // The bytes the profile file holds now, so that a save that fails after its rename (while
+    // flushing the directory) can still be undone on disk.
+    std::optional<std::string> before;
+    std::error_code missing;
+    const bool existed = !store.path_.empty() && std::filesystem::exists(store.path_, missing);
+    if (existed)
+        before = read_limited(store.path_, SIZE_MAX);
+
     Json previous = std::move(store.data);
     store.data = std::move(merged);
     if (!store.save()) {
         store.data = std::move(previous);
         store.load_failed_ = was_failed;
         remove_created(created);
+        if (existed && before && read_limited(store.path_, SIZE_MAX) != before)
+            write_file_atomically(store.path_, *before);
+        else if (!existed && !store.path_.empty())
+            std::filesystem::remove(store.path_, missing);
         return refuse(store.error());
     }
     return { {}, static_cast<int>(created.size()), store.data["attempts"].size() };
