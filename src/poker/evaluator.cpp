@@ -47,8 +47,8 @@ FiveCardValue describe_five(const Card* five)
     for (int v = 14; v >= 2; --v)
         if (counts[v] > 0)
             groups.push_back(v);
-    std::stable_sort(groups.begin(), groups.end(),
-        [&](int a, int b) { return counts[a] > counts[b]; });
+    std::stable_sort(
+        groups.begin(), groups.end(), [&](int a, int b) { return counts[a] > counts[b]; });
     const int largest = counts[groups[0]];
     const int second = groups.size() > 1 ? counts[groups[1]] : 0;
     const std::vector<int> sorted(values.begin(), values.end());
@@ -121,8 +121,8 @@ std::optional<Card> parse_card(std::string_view text)
     int suit = -1;
     if (suit_text.size() == 1) {
         static constexpr std::string_view LETTERS = "shdc";
-        const auto at = LETTERS.find(static_cast<char>(
-            std::tolower(static_cast<unsigned char>(suit_text[0]))));
+        const auto at = LETTERS.find(
+            static_cast<char>(std::tolower(static_cast<unsigned char>(suit_text[0]))));
         if (at != std::string_view::npos)
             suit = static_cast<int>(at);
     } else {
@@ -190,8 +190,10 @@ std::optional<HandRank> hand_rank_from_json(const Json& in)
     if (!in.is_object())
         return std::nullopt;
     HandRank rank;
-    const auto score = in.contains("score") ? integer_value(in["score"], 0, 9 * 759375) : std::nullopt;
-    const auto category = in.contains("category") ? integer_value(in["category"], 0, 8) : std::nullopt;
+    const auto score
+        = in.contains("score") ? integer_value(in["score"], 0, 9 * 759375) : std::nullopt;
+    const auto category
+        = in.contains("category") ? integer_value(in["category"], 0, 8) : std::nullopt;
     if (!score || !category || !in.contains("name") || !in["name"].is_string()
         || !in.contains("kickers") || !in["kickers"].is_array() || !in.contains("cards")
         || !in["cards"].is_array())

@@ -19,9 +19,18 @@ inline constexpr int RANK_COUNT = 13;
 inline constexpr int SUIT_COUNT = 4;
 inline constexpr int DECK_SIZE = 52;
 
-inline constexpr int rank_of(Card card) { return card % 13; }
-inline constexpr int suit_of(Card card) { return card / 13; }
-inline constexpr Card make_card(int rank, int suit) { return suit * 13 + rank; }
+inline constexpr int rank_of(Card card)
+{
+    return card % 13;
+}
+inline constexpr int suit_of(Card card)
+{
+    return card / 13;
+}
+inline constexpr Card make_card(int rank, int suit)
+{
+    return suit * 13 + rank;
+}
 
 namespace evaluator {
 
@@ -34,9 +43,12 @@ inline constexpr std::array<std::string_view, 9> NAMES
 // Scores are six base-15 digits: category, then up to five kicker rank values (2..14) padded
 // with zeros. Higher is stronger, equal is an exact tie; other units decode them arithmetically.
 inline constexpr int SCORE_CATEGORY = 759375; // 15^5
-inline constexpr int SCORE_KICKER = 50625;    // 15^4
+inline constexpr int SCORE_KICKER = 50625; // 15^4
 
-inline constexpr int category_of(int score) { return score / SCORE_CATEGORY; }
+inline constexpr int category_of(int score)
+{
+    return score / SCORE_CATEGORY;
+}
 
 } // namespace evaluator
 

@@ -36,8 +36,8 @@ std::string money(Chips chips, Chips big_blind, bool use_bb)
     return fmt::format("{} BB", text);
 }
 
-std::string event_text(const Event& event, const std::vector<std::string>& names, Chips big_blind,
-    bool use_bb)
+std::string event_text(
+    const Event& event, const std::vector<std::string>& names, Chips big_blind, bool use_bb)
 {
     const auto m = [&](Chips chips) { return money(chips, big_blind, use_bb); };
     switch (event.kind) {
@@ -83,11 +83,12 @@ std::vector<std::string> hand_log(const std::vector<Event>& events,
         for (int winner : pot.winners) {
             if (!shares.empty())
                 shares += "，";
-            shares += fmt::format("{} +{}", name_of(names, winner),
-                money(pot.shares.at(winner), big_blind, use_bb));
+            shares += fmt::format(
+                "{} +{}", name_of(names, winner), money(pot.shares.at(winner), big_blind, use_bb));
         }
         const std::string title = i == 0 ? std::string("主池") : fmt::format("边池 {}", i);
-        lines.push_back(fmt::format("{} {}：{}", title, money(pot.amount, big_blind, use_bb), shares));
+        lines.push_back(
+            fmt::format("{} {}：{}", title, money(pot.amount, big_blind, use_bb), shares));
     }
     return lines;
 }

@@ -12,8 +12,8 @@ namespace tallowick {
 std::string money(Chips chips, Chips big_blind, bool use_bb);
 
 // One line of the hand's action log for an event, with seat names from the table.
-std::string event_text(const Event& event, const std::vector<std::string>& names, Chips big_blind,
-    bool use_bb);
+std::string event_text(
+    const Event& event, const std::vector<std::string>& names, Chips big_blind, bool use_bb);
 
 // The whole log of a hand: a line per event, then after a showdown each ranked seat's hand and
 // best five cards, then each pot with its shares.

@@ -14,7 +14,7 @@ Rng Rng::from_entropy()
 double Rng::uniform()
 {
     const std::uint64_t high = next_u32() >> 5; // 27 bits
-    const std::uint64_t low = next_u32() >> 6;  // 26 bits
+    const std::uint64_t low = next_u32() >> 6; // 26 bits
     return static_cast<double>((high << 26) | low) * (1.0 / 9007199254740992.0);
 }
 

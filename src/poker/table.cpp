@@ -61,7 +61,10 @@ void Table::set_seat_style(int id, std::string style)
     seats_.at(static_cast<std::size_t>(id)).style = std::move(style);
 }
 
-bool Table::funded(int id) const { return seats_[static_cast<std::size_t>(id)].stack > 0; }
+bool Table::funded(int id) const
+{
+    return seats_[static_cast<std::size_t>(id)].stack > 0;
+}
 
 bool Table::live(int id) const
 {
@@ -175,8 +178,8 @@ std::string Table::start_hand(int requested_button, std::span<const Card> ordere
     start.button = button_;
     start.hand = hand_number_;
     record(std::move(start));
-    for (const auto& [id, blind] :
-        { std::pair { small_blind_seat_, small_blind_ }, std::pair { big_blind_seat_, big_blind_ } }) {
+    for (const auto& [id, blind] : { std::pair { small_blind_seat_, small_blind_ },
+             std::pair { big_blind_seat_, big_blind_ } }) {
         Seat& seat = seats_[static_cast<std::size_t>(id)];
         const Chips posted = std::min(blind, seat.stack);
         pay(seat, posted);
@@ -234,8 +237,9 @@ std::string Table::act(int seat_id, std::string_view action, Chips raise_to)
     const std::optional<Action> kind = action_from_name(action);
     if (!kind)
         return std::string(UNKNOWN_ACTION);
-    const bool allowed = (*kind == Action::Fold && legal.fold) || (*kind == Action::Check && legal.check)
-        || (*kind == Action::Call && legal.call) || (*kind == Action::Raise && legal.raise);
+    const bool allowed = (*kind == Action::Fold && legal.fold)
+        || (*kind == Action::Check && legal.check) || (*kind == Action::Call && legal.call)
+        || (*kind == Action::Raise && legal.raise);
     if (!allowed)
         return std::string(NOT_ALLOWED);
     if (*kind == Action::Raise) {
@@ -450,7 +454,8 @@ void Table::settle(bool showdown)
                 [&](int a, int b) { return order(a) < order(b); });
             const Chips k = static_cast<Chips>(pot.winners.size());
             for (std::size_t i = 0; i < pot.winners.size(); ++i) {
-                const Chips share = pot.amount / k + (static_cast<Chips>(i) < pot.amount % k ? 1 : 0);
+                const Chips share
+                    = pot.amount / k + (static_cast<Chips>(i) < pot.amount % k ? 1 : 0);
                 pot.shares[pot.winners[i]] = share;
                 result.payouts[pot.winners[i]] += share;
             }

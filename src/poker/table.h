@@ -18,7 +18,8 @@ namespace tallowick {
 // `start_hand` and `act`. Refusals come back as Chinese texts and change nothing.
 class Table {
 public:
-    static constexpr std::array<std::string_view, 4> STREETS = { "preflop", "flop", "turn", "river" };
+    static constexpr std::array<std::string_view, 4> STREETS
+        = { "preflop", "flop", "turn", "river" };
     static constexpr int MAX_SEATS = 6;
     static constexpr std::array<int, 4> DEPTHS = { 15, 50, 100, 200 };
 

@@ -10,8 +10,7 @@ namespace {
 // own, tighter limits on top.
 constexpr std::int64_t CHIP_LIMIT = 1'000'000'000'000;
 
-template <typename Value>
-Json seat_map_json(const std::map<int, Value>& map)
+template <typename Value> Json seat_map_json(const std::map<int, Value>& map)
 {
     Json out = Json::object();
     for (const auto& [id, value] : map)
@@ -19,7 +18,8 @@ Json seat_map_json(const std::map<int, Value>& map)
     return out;
 }
 
-std::optional<std::int64_t> field(const Json& in, const char* key, std::int64_t low, std::int64_t high)
+std::optional<std::int64_t> field(
+    const Json& in, const char* key, std::int64_t low, std::int64_t high)
 {
     if (!in.contains(key))
         return std::nullopt;

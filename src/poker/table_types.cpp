@@ -21,7 +21,10 @@ std::optional<Enum> find_name(const std::array<std::string_view, N>& names, std:
 
 } // namespace
 
-std::string_view phase_name(Phase phase) { return PHASE_NAMES[static_cast<std::size_t>(phase)]; }
+std::string_view phase_name(Phase phase)
+{
+    return PHASE_NAMES[static_cast<std::size_t>(phase)];
+}
 std::optional<Phase> phase_from_name(std::string_view name)
 {
     return find_name<Phase>(PHASE_NAMES, name);

@@ -51,7 +51,7 @@ struct Legal {
     bool check = false;
     bool call = false;
     Chips call_amount = 0; // what a call pays: min(due, stack)
-    Chips to_call = 0;     // what is due, even if more than the stack
+    Chips to_call = 0; // what is due, even if more than the stack
     bool raise = false;
     Chips min_raise_to = 0; // smallest legal total of a full raise
     Chips max_raise_to = 0; // everything this seat can have in front of it
@@ -92,9 +92,9 @@ struct Event {
 
 struct Pot {
     Chips amount = 0;
-    std::vector<int> eligible;     // seat ids in seat order
-    std::vector<int> winners;      // seat ids in odd-chip order (left of the button first)
-    std::map<int, Chips> shares;   // seat id -> chips
+    std::vector<int> eligible; // seat ids in seat order
+    std::vector<int> winners; // seat ids in odd-chip order (left of the button first)
+    std::map<int, Chips> shares; // seat id -> chips
 
     bool operator==(const Pot&) const = default;
 };
@@ -102,9 +102,9 @@ struct Pot {
 struct HandResult {
     bool showdown = false;
     Chips pot = 0;
-    std::vector<Pot> pots;            // main pot first
-    std::map<int, Chips> payouts;     // every seat id -> chips won
-    std::map<int, HandRank> ranks;    // at showdown, every live seat -> its best hand
+    std::vector<Pot> pots; // main pot first
+    std::map<int, Chips> payouts; // every seat id -> chips won
+    std::map<int, HandRank> ranks; // at showdown, every live seat -> its best hand
     std::vector<Chips> contributions; // each seat's total for the hand, in seat order
 
     bool operator==(const HandResult&) const = default;

@@ -32,7 +32,10 @@ std::string utf8_encode(std::u32string_view text)
     return out;
 }
 
-std::size_t utf8_length(std::string_view text) { return utf8_decode(text).size(); }
+std::size_t utf8_length(std::string_view text)
+{
+    return utf8_decode(text).size();
+}
 
 std::string utf8_prefix(std::string_view text, std::size_t count)
 {

@@ -22,7 +22,8 @@ TEST(EventLog, MoneyTextInChipsAndBigBlinds)
 TEST(EventLog, AllInCallsAndRaisesReadAsTheyHappened)
 {
     Table t({ 1000, 300 }, 5, 10, 1);
-    const auto deck = deck_with({ { "As", "Ah" }, { "Kc", "Kd" } }, { "2s", "7h", "9d", "Jc", "3h" });
+    const auto deck
+        = deck_with({ { "As", "Ah" }, { "Kc", "Kd" } }, { "2s", "7h", "9d", "Jc", "3h" });
     ASSERT_EQ(t.start_hand(1, deck), "");
     play(t, { { 1, "all_in" }, { 0, "call" } });
     std::vector<std::string> names;

@@ -70,8 +70,10 @@ TEST(HandCli, CardTextDecksAndRefusalsWithTheirIndex)
             {"seat":1,"action":"raise","to":15}]})",
             R"({"error":"不足最小加注；只有全押可例外","action":1})" },
         { R"({"stacks":[1000,0]})", R"({"error":"至少需要两名有筹码的玩家"})" },
-        { R"({"stacks":[1000,1000],"deck":[1,2,3]})", R"({"error":"牌堆必须包含 52 张不同的有效牌"})" },
-        { R"({"stacks":[1000,1000.5]})", R"({"error":"stacks 中的筹码数必须是 0 到 1000000000 的整数"})" },
+        { R"({"stacks":[1000,1000],"deck":[1,2,3]})",
+            R"({"error":"牌堆必须包含 52 张不同的有效牌"})" },
+        { R"({"stacks":[1000,1000.5]})",
+            R"({"error":"stacks 中的筹码数必须是 0 到 1000000000 的整数"})" },
         { "[[[", R"({"error":"输入不是有效的 JSON"})" },
     };
     for (const auto& r : refusals) {

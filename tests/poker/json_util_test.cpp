@@ -15,10 +15,22 @@ TEST(JsonUtil, IntegerTestAcceptsWholeNumbersWithinBounds)
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        { 2, true }, { 2.0, true }, { -1, true }, { 5, true }, { 6, false }, { -2, false },
-        { 1.5, false }, { "2", false }, { true, false }, { nullptr, false },
-        { inf, false }, { -inf, false }, { std::numeric_limits<double>::quiet_NaN(), false },
-        { Json::array({ 1 }), false }, { 18446744073709551615ULL, false }, { 1e300, false },
+        { 2, true },
+        { 2.0, true },
+        { -1, true },
+        { 5, true },
+        { 6, false },
+        { -2, false },
+        { 1.5, false },
+        { "2", false },
+        { true, false },
+        { nullptr, false },
+        { inf, false },
+        { -inf, false },
+        { std::numeric_limits<double>::quiet_NaN(), false },
+        { Json::array({ 1 }), false },
+        { 18446744073709551615ULL, false },
+        { 1e300, false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(is_integer(c.value, -1, 5), c.accepted) << c.value.dump();

@@ -9,7 +9,10 @@
 
 namespace tallowick::testing {
 
-inline Card card(const std::string& text) { return parse_card(text).value(); }
+inline Card card(const std::string& text)
+{
+    return parse_card(text).value();
+}
 
 inline std::vector<Card> cards(const std::vector<std::string>& texts)
 {
@@ -21,8 +24,8 @@ inline std::vector<Card> cards(const std::vector<std::string>& texts)
 
 // A full deck that deals the given hole cards (in dealing order: the seat after the button
 // first) and board; every other position holds the remaining cards in ascending order.
-inline std::vector<Card> deck_with(const std::vector<std::vector<std::string>>& holes,
-    const std::vector<std::string>& board = {})
+inline std::vector<Card> deck_with(
+    const std::vector<std::vector<std::string>>& holes, const std::vector<std::string>& board = {})
 {
     const std::size_t n = holes.size();
     std::vector<Card> deck(DECK_SIZE, -1);
@@ -61,8 +64,8 @@ inline void play(Table& table, const std::vector<Step>& steps)
 {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& s = steps[i];
-        ASSERT_EQ(table.act(s.seat, s.action, s.to), "") << "step " << i << ": seat " << s.seat
-                                                         << " " << s.action << " " << s.to;
+        ASSERT_EQ(table.act(s.seat, s.action, s.to), "")
+            << "step " << i << ": seat " << s.seat << " " << s.action << " " << s.to;
     }
 }
 

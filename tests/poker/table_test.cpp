@@ -45,8 +45,9 @@ TEST(Table, HeadsUpButtonPostsSmallBlindActsFirstPreflopAndLastAfter)
     play(t, { { 1, "call" }, { 0, "check" } });
     EXPECT_EQ(t.phase(), Phase::Flop);
     EXPECT_EQ(t.actor(), 0);
-    play(t, { { 0, "check" }, { 1, "check" }, { 0, "check" }, { 1, "check" }, { 0, "check" },
-                { 1, "check" } });
+    play(t,
+        { { 0, "check" }, { 1, "check" }, { 0, "check" }, { 1, "check" }, { 0, "check" },
+            { 1, "check" } });
     ASSERT_EQ(t.phase(), Phase::Complete);
     ASSERT_EQ(t.start_hand(), "");
     EXPECT_EQ(t.button(), 0) << "the previous big blind takes the button heads-up";
@@ -67,8 +68,9 @@ TEST(Table, ButtonRotatesAndPreviousBigBlindTakesItWhenTheTableGoesHeadsUp)
     // The button busts: heads-up, the previous big blind (seat 2) takes the button, where plain
     // rotation would have given it to seat 1.
     Table u({ 100, 1000, 1000 }, 5, 10, 1);
-    ASSERT_EQ(u.start_hand(0, deck_with({ { "Kc", "Kd" }, { "As", "Ad" }, { "2c", "7d" } },
-                                  { "3h", "4h", "9s", "Jc", "Qd" })),
+    ASSERT_EQ(u.start_hand(0,
+                  deck_with({ { "Kc", "Kd" }, { "As", "Ad" }, { "2c", "7d" } },
+                      { "3h", "4h", "9s", "Jc", "Qd" })),
         "");
     EXPECT_EQ(u.seat(2).hole, cards({ "As", "Ad" }));
     play(u, { { 0, "all_in" }, { 1, "fold" }, { 2, "call" } });
@@ -240,7 +242,8 @@ TEST(Table, FoldedContributionMergesIntoTheTierWithTheSameEligibleSeats)
     // Seat 0 bets 50 and folds to a raise; the callers' pot has one tier.
     Table t({ 1000, 1000, 1000 }, 5, 10, 1);
     ASSERT_EQ(t.start_hand(2), "");
-    play(t, { { 2, "call" }, { 0, "raise", 50 }, { 1, "raise", 200 }, { 2, "call" }, { 0, "fold" } });
+    play(t,
+        { { 2, "call" }, { 0, "raise", 50 }, { 1, "raise", 200 }, { 2, "call" }, { 0, "fold" } });
     ASSERT_EQ(t.phase(), Phase::Flop);
     for (int i = 0; i < 3; ++i)
         play(t, { { 1, "check" }, { 2, "check" } });
@@ -254,14 +257,18 @@ TEST(Table, OddChipsGoToTheFirstWinnersLeftOfTheButton)
 {
     Table t({ 1000, 1000, 1000, 1000, 1000, 1000 }, 5, 5, 1);
     // Button 2: the deal starts at seat 3. A royal flush on the board makes every live hand tie.
-    const auto deck = deck_with(
-        { { "2c", "3d" }, { "2d", "3c" }, { "4c", "5d" }, { "4d", "5c" }, { "6c", "7d" }, { "6d", "7c" } },
+    const auto deck = deck_with({ { "2c", "3d" }, { "2d", "3c" }, { "4c", "5d" }, { "4d", "5c" },
+                                    { "6c", "7d" }, { "6d", "7c" } },
         { "As", "Ks", "Qs", "Js", "Ts" });
     ASSERT_EQ(t.start_hand(2, deck), "");
-    play(t, { { 5, "call" }, { 0, "call" }, { 1, "call" }, { 2, "fold" }, { 3, "check" }, { 4, "check" } });
+    play(t,
+        { { 5, "call" }, { 0, "call" }, { 1, "call" }, { 2, "fold" }, { 3, "check" },
+            { 4, "check" } });
     ASSERT_EQ(t.phase(), Phase::Flop);
     play(t, { { 3, "check" }, { 4, "fold" }, { 5, "check" }, { 0, "fold" }, { 1, "check" } });
-    play(t, { { 3, "check" }, { 5, "check" }, { 1, "check" }, { 3, "check" }, { 5, "check" }, { 1, "check" } });
+    play(t,
+        { { 3, "check" }, { 5, "check" }, { 1, "check" }, { 3, "check" }, { 5, "check" },
+            { 1, "check" } });
     ASSERT_EQ(t.phase(), Phase::Complete);
     const Pot& pot = t.result()->pots.at(0);
     EXPECT_EQ(pot.amount, 25);
@@ -281,7 +288,8 @@ TEST(Table, RunOutHidesOtherHolesUntilTheHandIsComplete)
         if (view.phase != Phase::Complete && !view.seats[1].hole.empty())
             leaked = true;
     };
-    const auto deck = deck_with({ { "As", "Ah" }, { "Kc", "Kd" } }, { "2s", "7h", "9d", "Jc", "3h" });
+    const auto deck
+        = deck_with({ { "As", "Ah" }, { "Kc", "Kd" } }, { "2s", "7h", "9d", "Jc", "3h" });
     ASSERT_EQ(t.start_hand(1, deck), "");
     play(t, { { 1, "all_in" }, { 0, "call" } });
     ASSERT_EQ(t.phase(), Phase::Complete);
@@ -309,9 +317,12 @@ TEST(Table, RefusalsReturnTheirTextAndChangeNothing)
         { "wrong seat", [](Table& t) { return t.act(1, "call"); }, "尚未轮到该玩家行动" },
         { "unknown action", [](Table& t) { return t.act(0, "bet", 50); }, "未知操作" },
         { "check facing a bet", [](Table& t) { return t.act(0, "check"); }, "当前不允许该操作" },
-        { "raise to the current bet", [](Table& t) { return t.act(0, "raise", 10); }, "加注总额超出范围" },
-        { "raise above the stack", [](Table& t) { return t.act(0, "raise", 1001); }, "加注总额超出范围" },
-        { "short raise", [](Table& t) { return t.act(0, "raise", 15); }, "不足最小加注；只有全押可例外" },
+        { "raise to the current bet", [](Table& t) { return t.act(0, "raise", 10); },
+            "加注总额超出范围" },
+        { "raise above the stack", [](Table& t) { return t.act(0, "raise", 1001); },
+            "加注总额超出范围" },
+        { "short raise", [](Table& t) { return t.act(0, "raise", 15); },
+            "不足最小加注；只有全押可例外" },
     };
     for (const Case& c : cases) {
         Table t({ 1000, 1000, 1000 }, 5, 10, 7);
@@ -351,8 +362,9 @@ TEST(Table, RecordStateHasTheStoredShapeWithTextSeatKeys)
     std::vector<std::string> keys;
     for (const auto& [k, v] : record.items())
         keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string> { "schema_version", "hand", "button", "seat_names",
-                        "small_blind", "big_blind", "starting_stacks", "deck", "events", "result" }));
+    EXPECT_EQ(keys,
+        (std::vector<std::string> { "schema_version", "hand", "button", "seat_names", "small_blind",
+            "big_blind", "starting_stacks", "deck", "events", "result" }));
     EXPECT_EQ(record["seat_names"][0], "你");
     EXPECT_EQ(record["deck"].size(), 52U);
     EXPECT_TRUE(record["result"]["payouts"].contains("0"));
