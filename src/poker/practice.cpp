@@ -1,7 +1,11 @@
 #include "poker/practice.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "poker/advisor.h"
+#include "poker/decision_feedback.h"
+#include "poker/range_model.h"
 #include "poker/table_json.h"
 
 namespace tallowick {
@@ -17,10 +21,18 @@ const Json& field(const Json& object, const char* key)
     return it == object.end() ? NONE : *it;
 }
 
-double number_of(const Json& object, const char* key)
+// The range model's view of a public state: the advisor's public information, seat by seat.
+RangeState range_state(const PublicState& state)
 {
-    const Json& value = field(object, key);
-    return value.is_number() ? value.get<double>() : 0.0;
+    RangeState out;
+    for (const PublicSeat& seat : state.seats)
+        out.seats.push_back({ seat.id, seat.stack, seat.total_bet, seat.in_hand, seat.folded,
+            seat.loose, seat.charted });
+    out.board = state.board;
+    out.big_blind = state.big_blind;
+    out.button = state.button;
+    out.actions = state.actions;
+    return out;
 }
 
 // Integers of a list within bounds, or nothing when any entry fails the integer test.
@@ -126,16 +138,20 @@ std::vector<DecisionPoint> Practice::points(const ReplayResult& rebuilt)
     return out;
 }
 
-std::string_view Practice::reliability(const Json& analysis)
+std::string Practice::feedback(
+    const View& view, const Analysis& analysis, std::string_view action, Chips amount)
 {
-    const Json& strategy = field(analysis, "strategy");
-    const Json& kind = field(strategy, "kind");
-    const bool table_source = kind == "preflop" || kind == "pushfold";
-    if (!table_source && field(strategy, "supported") == true
-        && field(strategy, "converged") == true)
+    return Feedback::compare(view, analysis, action, amount, true).label;
+}
+
+std::string_view Practice::reliability(const Analysis& analysis)
+{
+    const Strategy& strategy = analysis.strategy;
+    // The starting-hand tables are precomputed references, not a solve of this spot.
+    const bool solver = strategy.kind != "preflop" && strategy.kind != "pushfold";
+    if (solver && strategy.is_converged())
         return RELIABLE_SOLVER;
-    if (number_of(analysis, "cost") > 0
-        && std::fabs(number_of(analysis, "call_ev")) <= number_of(analysis, "ev_error"))
+    if (analysis.cost > 0 && std::fabs(analysis.call_ev) <= analysis.ev_error)
         return RELIABLE_CLOSE;
     return RELIABLE_RULES;
 }
@@ -174,6 +190,124 @@ std::vector<Json> Practice::fixtures()
         out.push_back(std::move(record));
     }
     return out;
+}
+
+PracticeBuilder::PracticeBuilder(
+    const Json& record, int point, std::string_view mode, std::int64_t seed)
+    : source_(record)
+    , point_(point)
+    , mode_(mode)
+    , rng_(seed < 0 ? Rng::from_entropy() : Rng(static_cast<std::uint64_t>(seed)))
+{
+    const ReplayResult replayed = History::replay(source_);
+    if (!replayed.ok()) {
+        fail(replayed.error);
+        return;
+    }
+    PrefixResult built = Practice::prefix(source_, point_);
+    if (!built.ok()) {
+        fail(built.error);
+        return;
+    }
+    if (built.game->phase() == Phase::Complete || built.game->actor() != 0) {
+        fail(std::string(Practice::NOT_HERO_DECISION));
+        return;
+    }
+    if (mode_ == Practice::ORIGINAL) {
+        game_ = std::move(built.game);
+        ready_ = true;
+        return;
+    }
+    if (mode_ != Practice::SAMPLED) {
+        fail(std::string(Practice::UNKNOWN_MODE));
+        return;
+    }
+
+    const View view = built.game->view_for(0);
+    for (const Seat& seat : view.seats)
+        if (seat.id != 0 && seat.in_hand)
+            opponents_.push_back(seat.id);
+    std::vector<Card> blockers = view.seats.at(0).hole;
+    blockers.insert(blockers.end(), view.board.begin(), view.board.end());
+    model_ = std::make_unique<Ranges>(
+        range_state(Advisor::information(view)), opponents_, std::move(blockers));
+    game_ = std::move(built.game);
+}
+
+PracticeBuilder::~PracticeBuilder() = default;
+PracticeBuilder::PracticeBuilder(PracticeBuilder&&) noexcept = default;
+PracticeBuilder& PracticeBuilder::operator=(PracticeBuilder&&) noexcept = default;
+
+void PracticeBuilder::fail(std::string text)
+{
+    error_ = std::move(text);
+    ready_ = false;
+    game_.reset();
+    model_.reset();
+}
+
+void PracticeBuilder::step()
+{
+    if (ready_ || failed() || !model_)
+        return;
+    model_->prepare_step(STEP_COMBOS);
+    if (model_->ready())
+        deal();
+}
+
+void PracticeBuilder::deal()
+{
+    std::vector<Holding> drawn;
+    for (int attempt = 0; attempt < DRAW_TRIES && drawn.empty(); ++attempt)
+        drawn = model_->draw_joint(rng_);
+    if (drawn.size() != opponents_.size())
+        return fail(std::string(Practice::SAMPLING_FAILED));
+
+    // The prefix table was dealt from the recorded deck, so its seats hold the real cards.
+    const std::vector<Card> source_deck = game_->record_state().deck;
+    const auto position_of = [&](Card card) {
+        return static_cast<std::size_t>(
+            std::find(source_deck.begin(), source_deck.end(), card) - source_deck.begin());
+    };
+    std::vector<Card> deck(source_deck.size(), -1);
+    std::vector<bool> used(DECK_SIZE, false);
+    const auto keep = [&](std::size_t at, Card card) {
+        if (at < deck.size()) {
+            deck[at] = card;
+            used[static_cast<std::size_t>(card)] = true;
+        }
+    };
+    for (Card card : game_->seat(0).hole)
+        keep(position_of(card), card);
+    for (Card card : game_->board())
+        keep(position_of(card), card);
+    for (std::size_t i = 0; i < opponents_.size(); ++i) {
+        const std::vector<Card>& real = game_->seat(opponents_[i]).hole;
+        for (std::size_t k = 0; k < real.size() && k < 2; ++k)
+            keep(position_of(real[k]), drawn[i][k]);
+    }
+
+    // Every card not placed above is shuffled and fills the open positions in deck order,
+    // taken from the end of the shuffled list.
+    std::vector<Card> rest;
+    for (Card card = 0; card < DECK_SIZE; ++card)
+        if (!used[static_cast<std::size_t>(card)])
+            rest.push_back(card);
+    for (std::size_t i = rest.size(); i-- > 1;)
+        std::swap(
+            rest[i], rest[static_cast<std::size_t>(rng_.integer(0, static_cast<std::int64_t>(i)))]);
+    for (Card& card : deck)
+        if (card < 0 && !rest.empty()) {
+            card = rest.back();
+            rest.pop_back();
+        }
+
+    PrefixResult built = Practice::prefix(source_, point_, deck);
+    if (!built.ok())
+        return fail(built.error);
+    game_ = std::move(built.game);
+    model_.reset();
+    ready_ = true;
 }
 
 } // namespace tallowick
