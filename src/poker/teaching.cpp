@@ -11,6 +11,7 @@
 #include "poker/event_log.h"
 #include "poker/fast_rank.h"
 #include "poker/public_actions.h"
+#include "poker/range_model.h"
 
 namespace tallowick {
 
@@ -30,36 +31,6 @@ std::string Teaching::cards_text(std::span<const Card> cards)
 }
 
 namespace {
-
-// The position name of a seat among those dealt in, counted from the button.
-std::string position_code(const View& view, int seat_id)
-{
-    std::vector<int> dealt;
-    for (const Seat& seat : view.seats)
-        if (seat.in_hand)
-            dealt.push_back(seat.id);
-    const auto at = [&](int id) { return std::find(dealt.begin(), dealt.end(), id); };
-    if (at(view.button) == dealt.end() || at(seat_id) == dealt.end())
-        return "未知位置";
-    const int n = static_cast<int>(dealt.size());
-    const int offset = static_cast<int>(
-        ((at(seat_id) - dealt.begin()) - (at(view.button) - dealt.begin()) + n) % n);
-    if (offset == 0)
-        return n == 2 ? "BTN/SB" : "BTN";
-    if (n == 2)
-        return "BB";
-    if (offset == 1)
-        return "SB";
-    if (offset == 2)
-        return "BB";
-    if (offset == n - 1)
-        return "CO";
-    if (offset == n - 2 && n >= 6)
-        return "HJ";
-    if (offset == 3)
-        return "UTG";
-    return "MP";
-}
 
 std::string position_word(const std::string& code)
 {
@@ -201,7 +172,7 @@ std::string context_text(const Inputs& in)
 {
     std::string text = fmt::format("你的手牌：{}。", cards_text(in.hole));
     text += fmt::format("你在{}，仍有 {} 名对手没有弃牌。",
-        position_word(position_code(in.view, 0)), in.analysis.opponents);
+        position_word(Ranges::position(in.view, 0)), in.analysis.opponents);
     if (in.view.board.size() < 3) {
         const char* kind = "非同花起手牌";
         if (in.hole.size() == 2 && rank_of(in.hole[0]) == rank_of(in.hole[1]))
