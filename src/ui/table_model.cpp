@@ -402,10 +402,13 @@ void TableModel::layout()
 
 void TableModel::place_markers(const QRectF& board, const QRectF& pot, const QRectF& pot_content)
 {
+    const bool board_moved = board != board_rect_;
     board_rect_ = board;
     pot_rect_ = pot;
     pot_content_ = pot_content;
     layout();
+    if (board_moved)
+        emit layout_changed();
 }
 
 void TableModel::show_demo(int seats)

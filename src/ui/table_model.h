@@ -119,6 +119,7 @@ class TableModel : public QObject {
     Q_PROPERTY(int hand READ hand NOTIFY updated)
     Q_PROPERTY(QRectF centre_rect READ centre_rect NOTIFY layout_changed)
     Q_PROPERTY(QSizeF board_card READ board_card NOTIFY layout_changed)
+    Q_PROPERTY(QRectF board_rect READ board_rect NOTIFY layout_changed)
     Q_PROPERTY(QSizeF view_size READ view_size WRITE set_view_size NOTIFY layout_changed)
     Q_PROPERTY(int felt_theme READ felt_theme NOTIFY preferences_changed)
     Q_PROPERTY(bool four_color READ four_color NOTIFY preferences_changed)
@@ -166,6 +167,9 @@ public:
     int hand() const { return view_ ? view_->hand : 0; }
     QRectF centre_rect() const;
     QSizeF board_card() const { return table_layout::board_card(count()); }
+    // The board row's rectangle in the view, as the view last reported it (hosts such as the
+    // coach panel place themselves below it).
+    QRectF board_rect() const { return board_rect_; }
     QSizeF view_size() const { return view_size_; }
     void set_view_size(const QSizeF& size);
     int felt_theme() const { return felt_; }

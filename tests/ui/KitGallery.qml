@@ -8,7 +8,7 @@ Rectangle {
         x: 16
         y: 16
         width: parent.width - 32
-        spacing: 12
+        spacing: 7
         Repeater {
             model: ["primary", "secondary", "outline", "raise"]
             Row {
@@ -65,10 +65,13 @@ Rectangle {
             FocusRing { width: 120; height: 50; shown: true; opacity: 1 }
         }
         ProgressBar { width: parent.width; rate: 0.35 }
-        Text {
-            text: "文字层级 · 标题 28 / 小标题 21 / 正文 19 / 说明 15"
-            color: UI.MUTED
-            font.pixelSize: UI.SIZE_CAPTION
+        Title { text: "牌局回顾"; width: parent.width }
+        Heading { text: "本手要点"; width: parent.width }
+        Body { text: "翻牌后你在按钮位下注，对手跟注；转牌继续下注能让听牌付出代价。"; width: parent.width }
+        Caption { text: "说明 15 · 小标题 21 · 正文 19 · 标题 28"; width: parent.width }
+        StatRow {
+            width: parent.width
+            items: [{ value: "62%", caption: "胜率" }, { value: "+12.5", caption: "净赢 BB", tint: UI.SUCCESS }, { value: "38", caption: "手数" }]
         }
     }
 }
