@@ -47,7 +47,8 @@ class GalleryTest : public QObject {
 private:
     QQmlEngine engine_;
 
-    void shoot_table(const View& view, const QString& name, bool use_bb = true, bool paused = false)
+    void shoot_table(const View& view, const QString& name, bool use_bb = true, bool paused = false,
+        QSize size = QSize(540, 960))
     {
         auto scene = test::make_scene(engine_,
             QStringLiteral(
@@ -57,7 +58,7 @@ private:
                 " Rectangle { anchors.fill: parent; color: UI.BACKGROUND }\n"
                 " TableView { anchors.fill: parent; anchors.topMargin: 80; model: table_model }\n"
                 "}\n"),
-            QSize(540, 960));
+            size);
         QVERIFY(scene.root);
         auto* model = scene.root->property("model").value<ui::TableModel*>();
         QVERIFY(model);
@@ -100,6 +101,9 @@ private slots:
         while (table.actor() != 0 && table.phase() == Phase::Flop)
             table.act(table.actor(), "call");
         shoot_table(table.view_for(0), QStringLiteral("table-%1-bets").arg(seats), false);
+        // A short view (the training case) puts markers beside the panels and repairs overlaps.
+        shoot_table(table.view_for(0), QStringLiteral("table-%1-bets-short").arg(seats), false,
+            false, QSize(540, 640));
     }
 
     void table_showdown_side_pot()

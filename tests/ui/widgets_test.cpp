@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(avatar.initial(), QStringLiteral("星"));
         QCOMPARE(changed.count(), 2);
         QCOMPARE(avatar.accent(), QColor(0xa0, 0x8b, 0xd8)); // still slot 2's accent
-        QVERIFY(!avatar.has_portrait());
+        QVERIFY(avatar.has_portrait()); // the slot's picture ships with the app
     }
 
     void badge_font_sizes()
