@@ -18,6 +18,9 @@ namespace tallowick::cli {
 
 namespace {
 
+// The moment the program started, for the session id's microseconds.
+const auto PROGRAM_START = std::chrono::steady_clock::now();
+
 struct SelfplayOptions {
     std::string data_dir;
     int players = 6;
@@ -55,7 +58,7 @@ void run_selfplay(const SelfplayOptions& o)
     settings.default_level = o.level;
     settings.opponent_changes.push_back(OpponentChange { 0, settings.opponents });
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now().time_since_epoch())
+        std::chrono::steady_clock::now() - PROGRAM_START)
                             .count();
     TableStorage storage(o.data_dir, false, false);
     storage.begin_session(History::session_id(std::time(nullptr), micros));
