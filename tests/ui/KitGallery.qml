@@ -55,13 +55,14 @@ Rectangle {
         EntryButton {
             width: parent.width
             title: "训练室"
+            icon_name: "train"
             subtitle: "从你打过的牌局中挑出关键决策"
             progress: 0.62
         }
         Row {
             spacing: 12
-            EntryButton { width: 160; vertical: true; title: "学习中心"; subtitle: "十二节小课" }
-            EntryButton { width: 160; vertical: true; title: "牌局回顾"; subtitle: "" }
+            EntryButton { width: 160; vertical: true; title: "学习中心"; subtitle: "十二节小课"; icon_name: "learn" }
+            EntryButton { width: 160; vertical: true; title: "牌局回顾"; subtitle: ""; icon_name: "history" }
             FocusRing { width: 120; height: 50; shown: true; opacity: 1 }
         }
         ProgressBar { width: parent.width; rate: 0.35 }
