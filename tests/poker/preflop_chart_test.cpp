@@ -246,3 +246,79 @@ TEST(Chart, MalformedTablesAndFilesAreAbsent)
 
 } // namespace
 } // namespace tallowick
+
+namespace tallowick {
+namespace {
+
+// Share of all holdings a row of chart symbols plays.
+double played_share(const std::string& row)
+{
+    double weight = 0.0;
+    for (int h = 0; h < 169; ++h)
+        weight += hand_class::combo_count(h)
+            * static_cast<double>(ChartTables::DIGITS.find(row[static_cast<std::size_t>(h)]))
+            / 20.0;
+    return weight / 1326.0;
+}
+
+TEST(Chart, ShippedFileHasEveryReachableNode)
+{
+    Chart::set_data_dir(TALLOWICK_SOURCE_DIR "/data");
+    const auto tables = Chart::tables();
+    ASSERT_TRUE(tables);
+    const Json& doc = Chart::data();
+    for (int n = 2; n <= 6; ++n) {
+        ASSERT_TRUE(tables->has_table(n)) << n;
+        EXPECT_LE(doc["tables"][std::to_string(n)]["exploitability"].get<double>(), 0.05) << n;
+        const Json& names = doc["positions"][std::to_string(n)];
+        const auto p
+            = [&](int order) { return names[static_cast<std::size_t>(order)].get<std::string>(); };
+        std::vector<std::pair<std::string, std::string>> expected; // label, player
+        for (int o = 0; o < n - 1; ++o) {
+            expected.push_back({ p(o) + "-open", p(o) });
+            for (int j = o + 1; j < n; ++j) {
+                expected.push_back({ p(j) + "-vs-" + p(o), p(j) });
+                expected.push_back({ p(o) + "-" + p(j) + "-1", p(o) });
+                expected.push_back({ p(o) + "-" + p(j) + "-2", p(j) });
+                expected.push_back({ p(o) + "-" + p(j) + "-jam", p(o) });
+            }
+        }
+        EXPECT_EQ(doc["tables"][std::to_string(n)]["nodes"].size(), expected.size()) << n;
+        for (const auto& [label, player] : expected) {
+            const auto node = tables->node(n, label);
+            ASSERT_TRUE(node) << n << " " << label;
+            EXPECT_EQ(node->player, player) << label;
+            for (int h = 0; h < 169; ++h) {
+                int units = 0;
+                for (const auto& row : node->frequency)
+                    units += row[static_cast<std::size_t>(h)];
+                EXPECT_EQ(units, 20) << label << " " << hand_class::label(h);
+            }
+        }
+    }
+    // First-in ranges of six players: tight from the first seat, wide on the button.
+    for (const Json& node : doc["tables"]["6"]["nodes"]) {
+        const std::string label = node["label"];
+        const double share = played_share(node["frequency"][1].get<std::string>());
+        if (label == "UTG-open") {
+            EXPECT_GE(share, 0.12);
+            EXPECT_LE(share, 0.20);
+        }
+        if (label == "BTN-open") {
+            EXPECT_GE(share, 0.35);
+            EXPECT_LE(share, 0.55);
+        }
+    }
+    Table t(std::vector<Chips>(6, 1000), 5, 10, 1);
+    ASSERT_EQ(t.start_hand(0), "");
+    const auto aces = Chart::lookup(t.view_for(3), 3, cards({ "As", "Ad" }));
+    ASSERT_TRUE(aces.has_value());
+    EXPECT_EQ(aces->label, "UTG-open");
+    EXPECT_DOUBLE_EQ(aces->options[1].frequency, 1.0);
+    EXPECT_GT(aces->options[1].ev_bb, 0.0);
+    const auto trash = Chart::lookup(t.view_for(3), 3, cards({ "7s", "2d" }));
+    EXPECT_DOUBLE_EQ(trash->options[0].frequency, 1.0);
+}
+
+} // namespace
+} // namespace tallowick

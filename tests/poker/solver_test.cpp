@@ -76,3 +76,53 @@ TEST(PushfoldSolver, BlindsByActingOrder)
 
 } // namespace
 } // namespace tallowick
+
+#include "poker/solvers_preflop.h"
+
+namespace tallowick {
+namespace {
+
+namespace ps = preflop_solver;
+
+TEST(PreflopSolver, SizesAndPositions)
+{
+    // Six players: UTG opens 2.5, the button 3-bets in position to 7.5, the big blind out of
+    // position to 10; the small blind opens 3 and the big blind, in position, 3-bets to 9.
+    EXPECT_DOUBLE_EQ(ps::sizes_for(6, 0, 3).three_bet, 7.5);
+    EXPECT_DOUBLE_EQ(ps::sizes_for(6, 0, 5).three_bet, 10.0);
+    EXPECT_DOUBLE_EQ(ps::sizes_for(6, 0, 5).four_bet, 22.5);
+    EXPECT_DOUBLE_EQ(ps::sizes_for(6, 4, 5).open, 3.0);
+    EXPECT_DOUBLE_EQ(ps::sizes_for(6, 4, 5).three_bet, 9.0);
+    EXPECT_DOUBLE_EQ(ps::sizes_for(2, 0, 1).open, 2.5);
+    EXPECT_TRUE(ps::in_position(2, 0, 1));
+    EXPECT_TRUE(ps::in_position(6, 3, 0));
+    EXPECT_FALSE(ps::in_position(6, 4, 0));
+}
+
+TEST(PreflopSolver, TinyGameConvergesAndPlaysTheNutsForValue)
+{
+    pushfold_solver::Matchups m;
+    m.classes = 2;
+    m.weight = { 1, 1, 1, 1 };
+    m.equity = { 0.5, 1.0, 0.0, 0.5 };
+    ps::Options options;
+    options.iterations = 4000;
+    options.target = 0.0005;
+    const ps::Solution s = ps::solve(m, 2, options);
+    EXPECT_LE(s.evaluation.exploitability, 0.001);
+    const ps::SubgameProfile& g = s.profile.subgames[0];
+    // The nuts never fold and always call an all-in; air never gets to the all-in, and if it
+    // did it would fold.
+    EXPECT_NEAR(g.open[0][0], 0.0, 0.01);
+    EXPECT_NEAR(g.vs[0][0][0], 0.0, 0.01);
+    EXPECT_NEAR(g.jam[0][0][1], 1.0, 0.01);
+    EXPECT_NEAR(g.jam[0][1][1], 0.0, 0.01);
+    // Folding the nuts to an open is worth minus the big blind: 1 big blind lost.
+    EXPECT_NEAR(s.evaluation.values[0].vs[0][0][0], -1.0, 1e-9);
+    const ps::Profile q = ps::quantised(s.profile);
+    for (const auto& row : q.subgames[0].vs[0])
+        EXPECT_DOUBLE_EQ(row[0] + row[1] + row[2], 1.0);
+}
+
+} // namespace
+} // namespace tallowick

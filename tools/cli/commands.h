@@ -12,7 +12,7 @@ void add_demo_command(CLI::App& app);
 void add_equity_command(CLI::App& app);
 void add_equity_cache_command(CLI::App& app);
 void add_solve_pushfold_command(CLI::App& app);
-void add_replay_command(CLI::App& app);
+void add_solve_preflop_command(CLI::App& app);
 void add_arena_command(CLI::App& app);
 void add_calibrate_command(CLI::App& app);
 void add_selfplay_command(CLI::App& app);

@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     tallowick::cli::add_equity_command(app);
     tallowick::cli::add_equity_cache_command(app);
     tallowick::cli::add_solve_pushfold_command(app);
-    tallowick::cli::add_replay_command(app);
+    tallowick::cli::add_solve_preflop_command(app);
     tallowick::cli::add_arena_command(app);
     tallowick::cli::add_calibrate_command(app);
     tallowick::cli::add_selfplay_command(app);
