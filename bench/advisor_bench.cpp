@@ -1,0 +1,188 @@
+// The coach's analysis jobs on representative decisions, run the way the coach panel runs them
+// (step(4) until done). Reports the whole job's compute and, for the solved spots, the solver
+// phase alone, its iterations per second and the exploitability reached, as % of the pot.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "poker/advisor.h"
+#include "poker/preflop_chart.h"
+#include "poker/pushfold.h"
+#include "poker/table.h"
+
+namespace tallowick {
+namespace {
+
+Card card(std::string_view text)
+{
+    return *parse_card(text);
+}
+
+// A deck that deals the holes (in dealing order, from the seat after the button) and the board.
+std::vector<Card> deck_with(const std::vector<std::vector<std::string_view>>& holes,
+    const std::vector<std::string_view>& board)
+{
+    const std::size_t n = holes.size();
+    std::vector<Card> deck(DECK_SIZE, -1);
+    std::vector<bool> used(DECK_SIZE, false);
+    const auto put = [&](std::size_t at, std::string_view text) {
+        deck[at] = card(text);
+        used[static_cast<std::size_t>(deck[at])] = true;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        put(i, holes[i][0]);
+        put(n + i, holes[i][1]);
+    }
+    const std::size_t board_at[] = { 2 * n + 1, 2 * n + 2, 2 * n + 3, 2 * n + 5, 2 * n + 7 };
+    for (std::size_t i = 0; i < board.size(); ++i)
+        put(board_at[i], board[i]);
+    Card next = 0;
+    for (Card& c : deck) {
+        if (c >= 0)
+            continue;
+        while (used[static_cast<std::size_t>(next)])
+            ++next;
+        c = next;
+        used[static_cast<std::size_t>(next)] = true;
+    }
+    return deck;
+}
+
+struct Step {
+    int seat;
+    const char* action;
+    Chips to = 0;
+};
+
+View spot_view(int seats, int button, const std::vector<std::vector<std::string_view>>& holes,
+    const std::vector<Step>& steps)
+{
+    static const bool data = [] {
+        const auto dir = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+        Pushfold::set_data_dir(dir);
+        Chart::set_data_dir(dir);
+        return true;
+    }();
+    (void)data;
+    Table table(std::vector<Chips>(static_cast<std::size_t>(seats), 1000), 5, 10, 1);
+    table.start_hand(button, deck_with(holes, { "Ah", "9d", "4c", "Js", "3s" }));
+    for (const Step& s : steps)
+        if (!table.act(s.seat, s.action, s.to).empty())
+            std::abort();
+    if (table.actor() != 0)
+        std::abort();
+    return table.view_for(0);
+}
+
+View preflop_six()
+{
+    return spot_view(6, 0,
+        { { "8c", "8d" }, { "Qh", "Jh" }, { "Kc", "Tc" }, { "5d", "5s" }, { "2c", "7d" },
+            { "As", "Kd" } },
+        { { 3, "raise", 30 }, { 4, "call" }, { 5, "fold" } });
+}
+
+View flop_three()
+{
+    return spot_view(3, 0, { { "8c", "8d" }, { "Qh", "Jh" }, { "As", "Kd" } },
+        { { 0, "call" }, { 1, "call" }, { 2, "check" }, { 1, "check" }, { 2, "raise", 20 } });
+}
+
+// Heads-up, seat 1 on the button raises, seat 0 calls; the flop is bet and called.
+const std::vector<Step> HEADS_UP_TO_TURN
+    = { { 1, "raise", 30 }, { 0, "call" }, { 0, "check" }, { 1, "raise", 40 }, { 0, "call" } };
+
+View turn_heads_up()
+{
+    return spot_view(2, 1, { { "As", "Kd" }, { "Qh", "Jh" } }, HEADS_UP_TO_TURN);
+}
+
+View river_heads_up()
+{
+    std::vector<Step> steps = HEADS_UP_TO_TURN;
+    steps.push_back({ 0, "check" });
+    steps.push_back({ 1, "check" });
+    return spot_view(2, 1, { { "As", "Kd" }, { "Qh", "Jh" } }, steps);
+}
+
+void run_job(benchmark::State& state, View (*make)(), int samples, int detail)
+{
+    const View view = make();
+    double solver_seconds = 0.0;
+    double iterations = 0.0;
+    double exploitability = 0.0;
+    double jobs = 0.0;
+    double longest_step = 0.0;
+    for (auto _ : state) {
+        Advisor job(view, samples, true, detail);
+        job.solver_budget_ms = detail == 1 ? 20000 : 6000;
+        std::chrono::steady_clock::time_point solver_start {};
+        bool solving = false;
+        while (!job.is_done()) {
+            if (!solving && job.samples() >= job.target()) {
+                solving = true;
+                solver_start = std::chrono::steady_clock::now();
+            }
+            const auto before = std::chrono::steady_clock::now();
+            job.step(4);
+            longest_step = std::max(longest_step,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+        }
+        const AnalysisResult result = job.result();
+        benchmark::DoNotOptimize(result);
+        if (solving)
+            solver_seconds
+                += std::chrono::duration<double>(std::chrono::steady_clock::now() - solver_start)
+                       .count();
+        const Strategy& strategy = result.analysis->strategy;
+        iterations += strategy.iterations.value_or(0);
+        exploitability
+            += strategy.exploitability.value_or(0.0) / static_cast<double>(view.pot) * 100.0;
+        jobs += 1.0;
+    }
+    state.counters["solver_ms"] = solver_seconds / jobs * 1000.0;
+    state.counters["iters_per_s"] = solver_seconds > 0 ? iterations / solver_seconds : 0.0;
+    state.counters["expl_pct_pot"] = exploitability / jobs;
+    // The longest single step(4): what one call can add to a frame.
+    state.counters["max_step_ms"] = longest_step * 1000.0;
+}
+
+void BM_CoachPreflopSixSeats(benchmark::State& state)
+{
+    run_job(state, preflop_six, 1600, 0);
+}
+void BM_CoachFlopThreeWay(benchmark::State& state)
+{
+    run_job(state, flop_three, 1600, 0);
+}
+void BM_CoachTurnHeadsUp(benchmark::State& state)
+{
+    run_job(state, turn_heads_up, 1600, 0);
+}
+void BM_CoachRiverHeadsUp(benchmark::State& state)
+{
+    run_job(state, river_heads_up, 1600, 0);
+}
+void BM_FineTurnHeadsUp(benchmark::State& state)
+{
+    run_job(state, turn_heads_up, 2400, 1);
+}
+void BM_FineRiverHeadsUp(benchmark::State& state)
+{
+    run_job(state, river_heads_up, 2400, 1);
+}
+
+BENCHMARK(BM_CoachPreflopSixSeats)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoachFlopThreeWay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoachTurnHeadsUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoachRiverHeadsUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FineTurnHeadsUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FineRiverHeadsUp)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tallowick
+
+BENCHMARK_MAIN();
