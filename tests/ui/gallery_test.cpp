@@ -3,6 +3,7 @@
 // builds and renders something; the eye does the rest.
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 
@@ -218,6 +219,13 @@ private slots:
             test::grab(*scene.window), QStringLiteral("table-4-bet-flight"));
         model->set_effects(false);
         QCOMPARE(motion->flight_count(), 0);
+
+        // Pressing a seat panel names the seat.
+        QSignalSpy selected(model, &ui::TableModel::seat_selected);
+        const QRectF panel = model->seat_at(2)->panel_rect;
+        QTest::mouseClick(scene.window.get(), Qt::LeftButton, {}, panel.center().toPoint());
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.at(0).at(0).toInt(), 2);
         ui::Style::instance()->set_motion(false);
     }
 
