@@ -1,10 +1,13 @@
 # The README's commands. Each one does all of its own set-up on a fresh Debian 12 machine.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: deps configure build test test-core test-asan bench run app clean
+.PHONY: deps configure build test test-core test-asan fuzz fuzz-build fuzz-smoke bench run app clean
 
 deps:
 	@bash scripts/install-deps
@@ -23,6 +26,11 @@ build: deps configure
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan
+	@if command -v clang++-14 >/dev/null 2>&1; then \
+	    $(MAKE) --no-print-directory fuzz-smoke; \
+	else \
+	    echo "clang++-14 not found: fuzz smoke skipped"; \
+	fi
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALLOWICK_SANITIZE=ON \
@@ -30,6 +38,20 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --test-dir $(ASAN_BUILD) -L core -E Exhaustive --output-on-failure -j $(JOBS)
+
+# The libFuzzer targets of tests/fuzz/, built with clang and the sanitizers in their own build
+# directory. `make fuzz` runs each for FUZZ_SECONDS; the smoke at the end of `make test` shares
+# about two and a half minutes among them, two at a time. Any crash fails the run.
+fuzz-build: deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DTALLOWICK_FUZZ=ON -DTALLOWICK_APP=OFF -DTALLOWICK_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+
+fuzz: fuzz-build
+	bash tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
+
+fuzz-smoke: fuzz-build
+	bash tests/fuzz/run.sh $(FUZZ_BUILD) smoke 2
 
 bench: build
 	@mkdir -p $(BUILD)/bench-results
@@ -49,4 +71,4 @@ app: deps configure
 	$(BUILD)/src/app/tallowick
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
