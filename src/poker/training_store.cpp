@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <fmt/core.h>
 #include <openssl/rand.h>
@@ -178,39 +180,80 @@ bool flag_of(const Json& object, const char* key)
     return value.is_boolean() && value.get<bool>();
 }
 
-// The position key of an attempt or candidate, empty when its fields are unusable.
-std::string attempt_key(const Json& attempt)
+// A text field as a view into the document, empty when absent or not text.
+std::string_view text_view(const Json& object, const char* key)
+{
+    const Json& value = field(object, key);
+    return value.is_string() ? std::string_view(value.get_ref<const std::string&>())
+                             : std::string_view();
+}
+
+// `topic_name` without building a text.
+std::string_view topic_alias(std::string_view topic)
+{
+    if (topic == "加注尺度")
+        return "主动下注";
+    if (topic == "跟注犹豫")
+        return "面对下注";
+    if (topic == "诈唬判断")
+        return "河牌判断";
+    return topic;
+}
+
+// A position as views into the document: hand identifier and decision point.
+struct Position {
+    std::string_view hand;
+    std::int64_t point = 0;
+
+    bool operator==(const Position&) const = default;
+    std::string key() const { return TrainingStore::position_key(hand, point); }
+};
+
+struct PositionHash {
+    std::size_t operator()(const Position& p) const
+    {
+        return std::hash<std::string_view>()(p.hand)
+            ^ (static_cast<std::size_t>(p.point) * 0x9e3779b97f4a7c15ULL);
+    }
+};
+
+// The position of an attempt, nothing when its fields are unusable.
+std::optional<Position> attempt_position(const Json& attempt)
 {
     const auto point = integer_value(field(attempt, "point"), 0, TrainingStore::MAX_POINT);
     const Json& hand = field(attempt, "hand");
     if (!point || !hand.is_string())
-        return {};
-    return TrainingStore::position_key(hand.get_ref<const std::string&>(), *point);
+        return std::nullopt;
+    return Position { hand.get_ref<const std::string&>(), *point };
 }
 
 // What review and picking need to know of one position's attempts.
 struct PositionState {
     std::size_t first = 0; // order of first appearance
-    std::string latest_date; // date and time of the latest attempt of any grade
+    std::string_view latest_date; // date and time of the latest attempt of any grade
     bool missed = false;
     int streak = 0; // acceptable grades since the latest miss
 };
 
-std::map<std::string, PositionState> position_states(const Json& attempts)
+using PositionStates = std::unordered_map<Position, PositionState, PositionHash>;
+
+// One pass over the attempts; the views stay valid while the document is unchanged.
+PositionStates position_states(const Json& attempts)
 {
-    std::map<std::string, PositionState> states;
+    PositionStates states;
     if (!attempts.is_array())
         return states;
+    states.reserve(attempts.size() / 2 + 1);
     for (const Json& attempt : attempts) {
-        const std::string key = attempt_key(attempt);
-        if (key.empty())
+        const auto position = attempt_position(attempt);
+        if (!position)
             continue;
-        const auto [it, inserted] = states.try_emplace(key);
+        const auto [it, inserted] = states.try_emplace(*position);
         PositionState& state = it->second;
         if (inserted)
             state.first = states.size() - 1;
-        state.latest_date = text_of(attempt, "date");
-        const std::string_view grade = TrainingStore::grade(text_of(attempt, "feedback"));
+        state.latest_date = text_view(attempt, "date");
+        const std::string_view grade = TrainingStore::grade(text_view(attempt, "feedback"));
         if (grade == TrainingStore::MISS) {
             state.missed = true;
             state.streak = 0;
@@ -219,6 +262,26 @@ std::map<std::string, PositionState> position_states(const Json& attempts)
         }
     }
     return states;
+}
+
+// The due positions, ordered by their latest attempt, oldest first (first appearance breaks
+// ties).
+std::vector<std::pair<Position, const PositionState*>> due_positions(
+    const PositionStates& states, std::string_view today)
+{
+    std::vector<std::pair<Position, const PositionState*>> due;
+    for (const auto& [position, state] : states) {
+        if (!state.missed)
+            continue;
+        if (state.streak == 0 || (state.streak == 1 && state.latest_date.substr(0, 10) < today))
+            due.emplace_back(position, &state);
+    }
+    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
+        if (a.second->latest_date != b.second->latest_date)
+            return a.second->latest_date < b.second->latest_date;
+        return a.second->first < b.second->first;
+    });
+    return due;
 }
 
 bool fits(std::string_view text, std::size_t limit)
@@ -507,48 +570,49 @@ Json TrainingStore::suggested_decisions() const
 
 Json TrainingStore::report() const
 {
-    Json topics = Json::object();
-    std::set<std::string> keys;
+    struct Counts {
+        std::int64_t total = 0;
+        std::int64_t unclear = 0;
+        std::int64_t different = 0;
+    };
+    std::vector<std::pair<std::string_view, Counts>> topics;
+    std::unordered_map<std::string_view, std::size_t> index;
+    std::unordered_set<Position, PositionHash> positions;
     std::size_t count = 0;
     const Json& attempts = field(data, "attempts");
     if (attempts.is_array())
         for (const Json& attempt : attempts) {
             ++count;
-            const std::string key = attempt_key(attempt);
-            if (!key.empty())
-                keys.insert(key);
-            Json& entry = topics[text_of(attempt, "topic")];
-            if (entry.is_null())
-                entry = Json { { "total", 0 }, { "unclear", 0 }, { "different", 0 } };
-            entry["total"] = entry["total"].get<std::int64_t>() + 1;
-            if (flag_of(attempt, "unclear"))
-                entry["unclear"] = entry["unclear"].get<std::int64_t>() + 1;
-            if (text_of(attempt, "feedback") == LABEL_DIFFERENT)
-                entry["different"] = entry["different"].get<std::int64_t>() + 1;
+            if (const auto position = attempt_position(attempt))
+                positions.insert(*position);
+            const std::string_view topic = text_view(attempt, "topic");
+            const auto [it, inserted] = index.try_emplace(topic, topics.size());
+            if (inserted)
+                topics.emplace_back(topic, Counts {});
+            Counts& entry = topics[it->second].second;
+            ++entry.total;
+            entry.unclear += flag_of(attempt, "unclear") ? 1 : 0;
+            entry.different += text_view(attempt, "feedback") == LABEL_DIFFERENT ? 1 : 0;
         }
+    Json by_topic = Json::object();
     std::string suggested(TOPICS[0]);
     std::int64_t best = -1;
-    for (const auto& [topic, entry] : topics.items()) {
-        const std::int64_t weight
-            = entry["unclear"].get<std::int64_t>() * 3 + entry["different"].get<std::int64_t>();
+    for (const auto& [topic, entry] : topics) {
+        by_topic[std::string(topic)] = Json { { "total", entry.total },
+            { "unclear", entry.unclear }, { "different", entry.different } };
+        const std::int64_t weight = entry.unclear * 3 + entry.different;
         if (weight > best) {
             best = weight;
             suggested = topic;
         }
     }
-    return Json { { "topics", topics }, { "positions", keys.size() }, { "suggested", suggested },
-        { "attempts", count } };
+    return Json { { "topics", std::move(by_topic) }, { "positions", positions.size() },
+        { "suggested", suggested }, { "attempts", count } };
 }
 
 std::string TrainingStore::topic_name(std::string_view topic)
 {
-    if (topic == "加注尺度")
-        return "主动下注";
-    if (topic == "跟注犹豫")
-        return "面对下注";
-    if (topic == "诈唬判断")
-        return "河牌判断";
-    return std::string(topic);
+    return std::string(topic_alias(topic));
 }
 
 std::string_view TrainingStore::grade(std::string_view feedback)
@@ -574,42 +638,29 @@ Json TrainingStore::positions() const
     if (!attempts.is_array())
         return out;
     // Grouping through an index keeps this linear in the number of attempts.
-    std::map<std::string, std::size_t> index;
-    std::vector<std::pair<std::string, Json>> groups;
+    std::unordered_map<Position, std::size_t, PositionHash> index;
+    std::vector<std::pair<Position, Json>> groups;
     for (const Json& attempt : attempts) {
-        const std::string key = attempt_key(attempt);
-        if (key.empty())
+        const auto position = attempt_position(attempt);
+        if (!position)
             continue;
-        const auto [it, inserted] = index.try_emplace(key, groups.size());
+        const auto [it, inserted] = index.try_emplace(*position, groups.size());
         if (inserted)
-            groups.emplace_back(key, Json::array());
+            groups.emplace_back(*position, Json::array());
         groups[it->second].second.push_back(attempt);
     }
-    for (auto& [key, group] : groups)
-        out[key] = std::move(group);
+    auto& items = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
+    for (auto& [position, group] : groups)
+        items.emplace_back(position.key(), std::move(group));
     return out;
 }
 
 std::vector<std::string> TrainingStore::review_due(std::string_view today) const
 {
-    const auto states = position_states(field(data, "attempts"));
-    std::vector<std::pair<const std::string*, const PositionState*>> due;
-    for (const auto& [key, state] : states) {
-        if (!state.missed)
-            continue;
-        if (state.streak == 0
-            || (state.streak == 1 && std::string_view(state.latest_date).substr(0, 10) < today))
-            due.emplace_back(&key, &state);
-    }
-    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
-        if (a.second->latest_date != b.second->latest_date)
-            return a.second->latest_date < b.second->latest_date;
-        return a.second->first < b.second->first;
-    });
+    const PositionStates states = position_states(field(data, "attempts"));
     std::vector<std::string> keys;
-    keys.reserve(due.size());
-    for (const auto& entry : due)
-        keys.push_back(*entry.first);
+    for (const auto& [position, state] : due_positions(states, today))
+        keys.push_back(position.key());
     return keys;
 }
 
@@ -630,11 +681,11 @@ Json TrainingStore::mastery() const
     const Json& attempts = field(data, "attempts");
     if (attempts.is_array())
         for (const Json& attempt : attempts) {
-            const auto it = tallies.find(topic_name(text_of(attempt, "topic")));
+            const auto it = tallies.find(topic_alias(text_view(attempt, "topic")));
             if (it == tallies.end())
                 continue;
             ++it->second.attempts;
-            const std::string_view grade = TrainingStore::grade(text_of(attempt, "feedback"));
+            const std::string_view grade = TrainingStore::grade(text_view(attempt, "feedback"));
             if (grade != UNSCORED)
                 it->second.kept.push_back(grade != MISS);
         }
@@ -658,73 +709,69 @@ Json TrainingStore::pick(
     if (!candidates.is_array())
         return result;
 
+    const PositionStates states = position_states(field(data, "attempts"));
+    const auto due_list = due_positions(states, today);
+    std::unordered_map<const PositionState*, std::size_t> due_rank;
+    for (std::size_t i = 0; i < due_list.size(); ++i)
+        due_rank.emplace(due_list[i].second, i);
+    const Json skill = mastery();
+
     struct Candidate {
         const Json* value;
-        std::string key;
+        const PositionState* state; // nothing when the position has no attempt
         double weight = 0.0;
     };
-    std::vector<Candidate> pool;
-    std::set<std::string> keys;
+    std::vector<std::pair<std::size_t, const Json*>> due;
+    std::vector<Candidate> fresh;
+    std::vector<Candidate> rest;
+    std::unordered_set<std::string> keys;
     for (const Json& candidate : candidates) {
         const auto point = integer_value(field(candidate, "point"), 0, MAX_POINT);
         const Json& record = field(candidate, "record");
         if (!point || !record.is_object())
             continue;
-        if (!topic.empty() && topic_name(text_of(candidate, "topic")) != topic)
+        const std::string_view name = topic_alias(text_view(candidate, "topic"));
+        if (!topic.empty() && name != topic)
             continue;
-        std::string key = position_key(History::hand_id(record), *point);
-        if (keys.insert(key).second)
-            pool.push_back({ &candidate, std::move(key) });
-    }
-
-    const std::vector<std::string> due_keys = review_due(today);
-    const auto states = position_states(field(data, "attempts"));
-    const Json skill = mastery();
-
-    std::map<std::string_view, const Json*> by_key;
-    for (const Candidate& c : pool)
-        by_key.emplace(c.key, c.value);
-    std::vector<const Json*> due;
-    for (const std::string& key : due_keys)
-        if (const auto it = by_key.find(key); it != by_key.end())
-            due.push_back(it->second);
-    const std::set<std::string> due_set(due_keys.begin(), due_keys.end());
-
-    std::vector<Candidate> fresh;
-    std::vector<Candidate> rest;
-    for (const Candidate& c : pool) {
-        const auto state = states.find(c.key);
-        if (state == states.end()) {
-            Candidate entry = c;
-            const std::string name = topic_name(text_of(*c.value, "topic"));
+        const std::string hand = History::hand_id(record);
+        if (!keys.insert(position_key(hand, *point)).second)
+            continue;
+        const auto found = states.find(Position { hand, *point });
+        const PositionState* state = found == states.end() ? nullptr : &found->second;
+        if (!state) {
             double rate = 0.6;
-            if (skill.contains(name) && skill[name]["rate"].get<double>() >= 0.0)
-                rate = skill[name]["rate"].get<double>();
-            entry.weight = (flag_of(field(*c.value, "record"), "fixture") ? 1.0 : 0.0) + rate;
-            fresh.push_back(std::move(entry));
-        } else if (!due_set.contains(c.key)) {
-            rest.push_back(c);
+            if (const auto it = skill.find(name);
+                it != skill.end() && (*it)["rate"].get<double>() >= 0.0)
+                rate = (*it)["rate"].get<double>();
+            fresh.push_back(
+                { &candidate, nullptr, (flag_of(record, "fixture") ? 1.0 : 0.0) + rate });
+        } else if (const auto rank = due_rank.find(state); rank != due_rank.end()) {
+            due.emplace_back(rank->second, &candidate);
+        } else {
+            rest.push_back({ &candidate, state });
         }
     }
+    std::sort(
+        due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // Shuffling first lets equal-weight questions come in a random order.
     for (std::size_t i = fresh.size(); i > 1; --i)
         std::swap(fresh[i - 1],
             fresh[static_cast<std::size_t>(rng_.integer(0, static_cast<std::int64_t>(i) - 1))]);
     std::stable_sort(fresh.begin(), fresh.end(),
         [](const Candidate& a, const Candidate& b) { return a.weight < b.weight; });
-    std::stable_sort(rest.begin(), rest.end(), [&](const Candidate& a, const Candidate& b) {
-        return states.at(a.key).latest_date < states.at(b.key).latest_date;
+    std::stable_sort(rest.begin(), rest.end(), [](const Candidate& a, const Candidate& b) {
+        return a.state->latest_date < b.state->latest_date;
     });
 
     std::vector<const Json*> order;
     for (std::size_t i = 0; i < due.size() && i < 2; ++i)
-        order.push_back(due[i]);
+        order.push_back(due[i].second);
     for (const Candidate& c : fresh)
         order.push_back(c.value);
     for (const Candidate& c : rest)
         order.push_back(c.value);
     for (std::size_t i = 2; i < due.size(); ++i)
-        order.push_back(due[i]);
+        order.push_back(due[i].second);
     for (std::size_t i = 0; i < order.size() && i < count; ++i)
         result.push_back(*order[i]);
     return result;
