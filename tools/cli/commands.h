@@ -18,5 +18,6 @@ void add_calibrate_command(CLI::App& app);
 void add_selfplay_command(CLI::App& app);
 void add_replay_command(CLI::App& app);
 void add_backup_command(CLI::App& app);
+void add_analyse_command(CLI::App& app);
 
 } // namespace tallowick::cli

@@ -18,6 +18,7 @@ int main(int argc, char** argv)
     tallowick::cli::add_selfplay_command(app);
     tallowick::cli::add_replay_command(app);
     tallowick::cli::add_backup_command(app);
+    tallowick::cli::add_analyse_command(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
