@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,11 +58,17 @@ void run_selfplay(const SelfplayOptions& o)
     }
     settings.default_level = o.level;
     settings.opponent_changes.push_back(OpponentChange { 0, settings.opponents });
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+    auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - PROGRAM_START)
-                            .count();
+                      .count();
     TableStorage storage(o.data_dir, false, false);
-    storage.begin_session(History::session_id(std::time(nullptr), micros));
+    // Runs started one after another within a second can meet the same id; moving on to the
+    // next free one keeps an earlier run's hands from being written over.
+    const std::time_t started = std::time(nullptr);
+    while (std::filesystem::exists(
+        storage.hands_directory() / History::file_name(History::session_id(started, micros), 1)))
+        ++micros;
+    storage.begin_session(History::session_id(started, micros));
     int played = 0;
     for (; played < o.hands; ++played) {
         if (!table.start_hand().empty())
@@ -75,11 +82,13 @@ void run_selfplay(const SelfplayOptions& o)
                 = table.act(actor, action_name(choice->action), choice->amount);
                 !error.empty())
                 refuse(error);
+            // As the app's refresh does: the finished hand first, then the table file, which
+            // then records that hand as saved.
+            if (table.phase() == Phase::Complete && !storage.save_record(table, settings))
+                refuse("无法写入牌局文件");
             if (storage.save_session(&table, settings))
                 refuse("无法写入牌桌文件");
         }
-        if (!storage.save_record(table, settings))
-            refuse("无法写入牌局文件");
     }
     fmt::print("{} hands -> {}\n", played, o.data_dir);
 }
