@@ -65,7 +65,7 @@ std::string event_text(
     return {};
 }
 
-std::vector<std::string> hand_log(const std::vector<Event>& events,
+std::vector<std::string> hand_log(const EventList& events,
     const std::optional<HandResult>& result, const std::vector<std::string>& names, Chips big_blind,
     bool use_bb)
 {

@@ -17,7 +17,7 @@ std::string event_text(
 
 // The whole log of a hand: a line per event, then after a showdown each ranked seat's hand and
 // best five cards, then each pot with its shares.
-std::vector<std::string> hand_log(const std::vector<Event>& events,
+std::vector<std::string> hand_log(const EventList& events,
     const std::optional<HandResult>& result, const std::vector<std::string>& names, Chips big_blind,
     bool use_bb);
 

@@ -39,20 +39,46 @@ bool is_integer(const Json& value, std::int64_t low, std::int64_t high)
     return integer_value(value, low, high).has_value();
 }
 
+namespace {
+
+// Deepest container nesting of a JSON text, found by one scan that skips strings. Syntax is
+// left to the parser; this only has to bound the depth before a tree is built.
+bool within_depth(std::string_view text, int max_depth)
+{
+    int depth = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (in_string) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
+            continue;
+        }
+        if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > max_depth)
+                return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<Json> parse_json(std::string_view text, int max_depth)
 {
-    // The parser itself is iterative; the callback refuses containers opened past the limit
-    // so that no deep tree is ever built or handed to recursive consumers.
-    bool too_deep = false;
-    const auto limit = [&](int depth, Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start
-                || event == Json::parse_event_t::array_start)
-            && depth >= max_depth)
-            too_deep = true;
-        return !too_deep;
-    };
-    Json document = Json::parse(text.begin(), text.end(), limit, false);
-    if (too_deep || document.is_discarded())
+    // Hostile text must not build a deep tree that recursive consumers would walk.
+    if (!within_depth(text, max_depth))
+        return std::nullopt;
+    Json document = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (document.is_discarded())
         return std::nullopt;
     return document;
 }

@@ -69,7 +69,7 @@ public:
     Chips current_bet() const { return current_bet_; }
     Chips min_raise() const { return min_raise_; }
     const std::vector<Card>& board() const { return board_; }
-    const std::vector<Event>& events() const { return events_; }
+    const EventList& events() const { return events_; }
     const std::optional<HandResult>& result() const { return result_; }
     const Rng& generator() const { return rng_; }
     Rng& generator() { return rng_; }
@@ -102,7 +102,7 @@ private:
     Chips current_bet_ = 0;
     Chips min_raise_ = 10;
     std::vector<Card> board_;
-    std::vector<Event> events_;
+    EventList events_;
     std::optional<HandResult> result_;
     std::vector<bool> pending_;
     std::vector<Card> deck_;

@@ -145,6 +145,13 @@ void to_json(Json& out, const Event& event)
     }
 }
 
+void to_json(Json& out, const EventList& events)
+{
+    out = Json::array();
+    for (const Event& event : events)
+        out.push_back(event);
+}
+
 void to_json(Json& out, const Pot& pot)
 {
     out = Json::object();

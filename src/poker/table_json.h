@@ -12,6 +12,7 @@ namespace tallowick {
 void to_json(Json& out, const Seat& seat);
 void to_json(Json& out, const Legal& legal);
 void to_json(Json& out, const Event& event);
+void to_json(Json& out, const EventList& events);
 void to_json(Json& out, const Pot& pot);
 void to_json(Json& out, const HandResult& result);
 void to_json(Json& out, const View& view);

@@ -1,5 +1,8 @@
 #include "poker/table_types.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace tallowick {
 
 namespace {
@@ -20,6 +23,46 @@ std::optional<Enum> find_name(const std::array<std::string_view, N>& names, std:
 }
 
 } // namespace
+
+EventList::EventList(std::vector<Event> events)
+    : events_(std::make_shared<std::vector<Event>>(std::move(events)))
+    , size_(events_->size())
+{
+}
+
+const Event& EventList::at(std::size_t i) const
+{
+    if (i >= size_)
+        throw std::out_of_range("EventList::at");
+    return (*events_)[i];
+}
+
+void EventList::push_back(Event event)
+{
+    const bool shared = events_ && events_.use_count() > 1;
+    // Growing in place is safe only at the list's end, and only without reallocating a list
+    // that other holders still read.
+    if (!events_ || size_ != events_->size() || (shared && size_ == events_->capacity())) {
+        auto fresh = std::make_shared<std::vector<Event>>();
+        fresh->reserve(std::max<std::size_t>(64, 2 * size_));
+        if (events_)
+            fresh->assign(begin(), end());
+        events_ = std::move(fresh);
+    }
+    events_->push_back(std::move(event));
+    ++size_;
+}
+
+void EventList::clear()
+{
+    events_.reset();
+    size_ = 0;
+}
+
+bool EventList::operator==(const EventList& other) const
+{
+    return std::equal(begin(), end(), other.begin(), other.end());
+}
 
 std::string_view phase_name(Phase phase)
 {

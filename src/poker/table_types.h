@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,6 +93,47 @@ struct Event {
     bool operator==(const Event&) const = default;
 };
 
+// A hand's event list as views, frames and records hold it. Taking a view at every event of a
+// hand would copy the growing list each time; instead every holder shares one list and keeps its
+// own length. The list is append-only and is never reallocated while shared (a full shared list
+// is copied before it grows), so what a holder sees never changes under it: it behaves exactly
+// like its own copy.
+class EventList {
+public:
+    using value_type = Event;
+    using const_iterator = const Event*;
+    using iterator = const_iterator;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+    EventList() = default;
+    EventList(std::initializer_list<Event> events)
+        : EventList(std::vector<Event>(events))
+    {
+    }
+    EventList(std::vector<Event> events);
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Event& operator[](std::size_t i) const { return (*events_)[i]; }
+    const Event& at(std::size_t i) const;
+    const Event& front() const { return (*events_)[0]; }
+    const Event& back() const { return (*events_)[size_ - 1]; }
+    const_iterator begin() const { return events_ ? events_->data() : nullptr; }
+    const_iterator end() const { return begin() + size_; }
+    const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+
+    void push_back(Event event);
+    void clear();
+    std::vector<Event> to_vector() const { return { begin(), end() }; }
+
+    bool operator==(const EventList& other) const;
+
+private:
+    std::shared_ptr<std::vector<Event>> events_;
+    std::size_t size_ = 0;
+};
+
 struct Pot {
     Chips amount = 0;
     std::vector<int> eligible; // seat ids in seat order
@@ -124,7 +168,7 @@ struct View {
     Chips pot = 0;
     int hand = 0;
     Legal legal;
-    std::vector<Event> events;
+    EventList events;
     std::optional<HandResult> result;
 };
 
@@ -138,7 +182,7 @@ struct TableRecord {
     Chips big_blind = 0;
     std::vector<Chips> starting_stacks;
     std::vector<Card> deck;
-    std::vector<Event> events;
+    EventList events;
     std::optional<HandResult> result;
 };
 
