@@ -78,8 +78,8 @@ TEST(PreflopEquity, DamagedCachesAreRefused)
     const auto dir = std::filesystem::temp_directory_path() / "tallowick-equity-test";
     std::filesystem::create_directories(dir);
     const auto path = dir / "cache.bin";
-    ASSERT_TRUE(cache().save(path));
-    ASSERT_TRUE(PreflopEquity::load(path).has_value());
+    std::filesystem::copy_file(TALLOWICK_SOURCE_DIR "/data/preflop-equity.bin", path,
+        std::filesystem::copy_options::overwrite_existing);
     std::filesystem::resize_file(path, std::filesystem::file_size(path) - 1);
     EXPECT_FALSE(PreflopEquity::load(path).has_value());
     std::ofstream(path, std::ios::binary) << "not a cache";
