@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "poker/advisor.h"
 #include "poker/clock.h"
 #include "poker/equity.h"
 #include "poker/preflop_chart.h"
 #include "poker/pushfold.h"
+#include "record_fixtures.h"
 #include "table_fixtures.h"
 
 namespace tallowick {
@@ -161,8 +165,9 @@ TEST_F(AdvisorTest, StrongHandsRaiseOnlyWhenRaisingIsLegal)
 
     // Facing an all-in there is nothing to raise: the nuts call.
     Table shove = heads_up({ "As", "Ah" }, { "7c", "2h" }, { "Ad", "Ac", "Kd", "9s", "4h" });
-    play(shove, { { 0, "call" }, { 1, "check" }, { 1, "check" }, { 0, "check" }, { 1, "check" },
-                    { 0, "check" }, { 1, "all_in" } });
+    play(shove,
+        { { 0, "call" }, { 1, "check" }, { 1, "check" }, { 0, "check" }, { 1, "check" },
+            { 0, "check" }, { 1, "all_in" } });
     ASSERT_FALSE(shove.view_for(0).legal.raise);
     const Analysis call = analyse(shove.view_for(0), 400);
     EXPECT_EQ(call.action, "call");
@@ -307,6 +312,42 @@ TEST_F(AdvisorTest, EveryDecisionOfRandomHandsGivesAnAnswer)
                 ASSERT_EQ(table.act(actor, "fold"), "");
         }
     }
+}
+
+// Runs the command line and gives its standard output and exit status.
+std::pair<std::string, int> run_cli(const std::string& args)
+{
+    const std::string command = std::string(TALLOWICK_CLI) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    const int status = pclose(pipe);
+    return { out, WEXITSTATUS(status) };
+}
+
+TEST_F(AdvisorTest, AnalyseCommandReportsOneDecision)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "tallowick-analyse-test";
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "hand.json";
+    std::ofstream(path) << testing::showdown_record().dump();
+    // Point 5: seat 0 bets 50 on the flop after two checks.
+    const auto [out, status] = run_cli("analyse " + path.string()
+        + " --point 5 --units chips --data-dir " TALLOWICK_SOURCE_DIR "/data");
+    ASSERT_EQ(status, 0) << out;
+    const Json doc = Json::parse(out);
+    EXPECT_EQ(doc["point"], 5);
+    EXPECT_EQ(doc["analysis"]["samples"], 1600);
+    EXPECT_EQ(doc["taken"], Json({ { "action", "raise" }, { "amount", 50 } }));
+    EXPECT_TRUE(doc["verdict"].contains("label"));
+    EXPECT_TRUE(doc["details"].get<std::string>().starts_with("这手牌的处境"));
+
+    const auto [missing, failed] = run_cli("analyse " + (dir / "none.json").string());
+    EXPECT_EQ(failed, 1);
+    EXPECT_NE(missing.find("无法读取牌局文件"), std::string::npos);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
