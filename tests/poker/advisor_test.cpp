@@ -188,8 +188,7 @@ TEST_F(AdvisorTest, PushFoldTableOverridesAtShortStacks)
 
 TEST_F(AdvisorTest, PreflopChartOverridesAtHundredBigBlinds)
 {
-    if (!Chart::tables())
-        GTEST_SKIP() << "no preflop chart in data/";
+    ASSERT_TRUE(Chart::tables()) << "the shipped preflop chart must load";
     Table table = heads_up({ "As", "Ah" }, { "7c", "2h" });
     const Analysis a = analyse(table.view_for(0), 200);
     ASSERT_EQ(a.strategy.kind, "preflop");
