@@ -70,8 +70,8 @@ while [ "$run" -lt "$count" ]; do
     new=()
     if [ -d "$hands" ]; then
         while IFS= read -r name; do
-            grep -q "  $name\$" "$known" || new+=("$hands/$name")
-        done < <(ls "$hands" | grep '\.json$')
+            new+=("$hands/$name")
+        done < <(comm -23 <(ls "$hands" | grep '\.json$' | sort) <(awk '{print $2}' "$known" | sort))
     fi
     if [ ${#new[@]} -gt 0 ]; then
         "$cli" replay "${new[@]}" >"$work/replay" 2>&1 \
