@@ -205,6 +205,30 @@ TEST_F(LocalBotRulesTest, AllInOpponentMakesLevelTwoUseTheHeuristicBet)
     EXPECT_LT(bets, 40);
 }
 
+TEST_F(LocalBotRulesTest, HeadsUpAgainstAnAllInOnlyTheCallDecides)
+{
+    // The only opponent moves all in on the flop: raising is not legal, so level 2 neither
+    // compares sizes nor bets; after the equity samples a single draw decides call or fold.
+    Table table({ 1000, 300 });
+    ASSERT_EQ(
+        table.start_hand(0, deck_with({ { "Kc", "Qc" }, { "Ah", "Td" } }, { "Ac", "7d", "2s" })),
+        "");
+    play(table, { { 0, "call" }, { 1, "check" }, { 1, "raise", 290 } });
+    ASSERT_EQ(table.actor(), 0);
+    const View view = table.view_for(0);
+    ASSERT_FALSE(view.legal.raise);
+    for (std::int64_t seed = 0; seed < 10; ++seed) {
+        LocalBot probe(seed, 0, 2);
+        probe._equity(view);
+        probe.rng.uniform();
+        LocalBot bot(seed, 0, 2);
+        const auto choice = bot.choose(view);
+        ASSERT_TRUE(choice.has_value());
+        EXPECT_TRUE(choice->action == Action::Call || choice->action == Action::Fold);
+        EXPECT_EQ(bot.rng.state(), probe.rng.state()) << "seed " << seed;
+    }
+}
+
 TEST_F(LocalBotRulesTest, LevelTwoAtFiftyBigBlindsUsesTheHeadsUpThreshold)
 {
     // 50 big blinds is too deep for the push/fold table and too shallow for the chart. On the
