@@ -34,5 +34,6 @@ Window {
         HomePlaceholder {
             anchors.fill: parent
         }
+        TipLayer {}
     }
 }

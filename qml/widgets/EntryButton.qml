@@ -88,6 +88,10 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         onClicked: if (root.scroller === null || root.scroller.can_activate()) root.clicked()
+        onContainsMouseChanged: containsMouse ? Tips.hover(root, root.tooltip) : Tips.leave(root)
+        onPressed: Tips.leave(root)
+        onPressAndHold: Tips.hold(root, root.tooltip)
+        onReleased: Tips.release(root)
     }
     Keys.onReturnPressed: root.clicked()
     Keys.onSpacePressed: root.clicked()

@@ -113,6 +113,12 @@ Item {
         hoverEnabled: true
         enabled: root.enabled
         onClicked: root.activate()
+        // Hover shows the tooltip after a pause on desktop; a long press shows it on touch and
+        // does not count as a tap.
+        onContainsMouseChanged: containsMouse ? Tips.hover(root, root.tooltip) : Tips.leave(root)
+        onPressed: Tips.leave(root)
+        onPressAndHold: Tips.hold(root, root.tooltip)
+        onReleased: Tips.release(root)
     }
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {

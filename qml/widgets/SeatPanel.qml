@@ -156,7 +156,13 @@ Item {
         size: entry ? entry.status_size : 14
         opacity: root.status_opacity
     }
+    // The seat's hover text: after a pause under the pointer, or at once on a long press.
+    HoverHandler {
+        onHoveredChanged: hovered ? Tips.hover(root, root.entry.hover_text) : Tips.leave(root)
+    }
     TapHandler {
         onTapped: root.pressed(root.entry.seat)
+        onPressedChanged: pressed ? Tips.leave(root) : Tips.release(root)
+        onLongPressed: Tips.hold(root, root.entry.hover_text)
     }
 }

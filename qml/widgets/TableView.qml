@@ -76,6 +76,13 @@ Item {
             role: "pot"
             number_size: 30
             caption: root.model ? root.model.pot_caption : "总底池"
+            HoverHandler {
+                onHoveredChanged: hovered ? Tips.hover(pot, pot.hover_text) : Tips.leave(pot)
+            }
+            TapHandler {
+                onPressedChanged: pressed ? Tips.leave(pot) : Tips.release(pot)
+                onLongPressed: Tips.hold(pot, pot.hover_text)
+            }
         }
         Row {
             id: board_row
