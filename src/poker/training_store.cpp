@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <map>
+#include <deque>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -37,9 +37,17 @@ std::string local_now_text()
     return text;
 }
 
+// Whether a text has at most `limit` characters. Decoding never yields more characters than
+// there are bytes (an invalid sequence becomes one replacement character), so a text no longer
+// than the limit in bytes is accepted without decoding it.
+bool fits(std::string_view text, std::size_t limit)
+{
+    return text.size() <= limit || utf8_length(text) <= limit;
+}
+
 bool text_within(const Json& value, std::size_t limit)
 {
-    return value.is_string() && utf8_length(value.get_ref<const std::string&>()) <= limit;
+    return value.is_string() && fits(value.get_ref<const std::string&>(), limit);
 }
 
 bool has_text(const Json& object, const char* key, std::size_t limit)
@@ -77,7 +85,7 @@ bool known_tag(const Json& value)
 
 bool valid_mark(const std::string& key, const Json& mark)
 {
-    if (utf8_length(key) > MAX_MARK_KEY || !mark.is_object())
+    if (!fits(key, MAX_MARK_KEY) || !mark.is_object())
         return false;
     if (!optional_boolean(mark, "star") || !optional_boolean(mark, "pending")
         || !optional_boolean(mark, "seen"))
@@ -106,7 +114,7 @@ bool valid_attempt(const Json& attempt)
 
 bool valid_decision(const std::string& key, const Json& decision)
 {
-    if (utf8_length(key) > MAX_DECISION_KEY || !decision.is_object())
+    if (!fits(key, MAX_DECISION_KEY) || !decision.is_object())
         return false;
     for (const char* field : { "hand", "topic", "reason", "verdict", "date" })
         if (!has_text(decision, field, MAX_DECISION_TEXT))
@@ -117,7 +125,7 @@ bool valid_decision(const std::string& key, const Json& decision)
 
 bool valid_branch(const std::string& key, const Json& branch)
 {
-    return utf8_length(key) <= MAX_BRANCH_KEY && branch.is_object()
+    return fits(key, MAX_BRANCH_KEY) && branch.is_object()
         && has_type(branch, "record", Json::value_t::object) && has_text(branch, "source", SIZE_MAX)
         && has_text(branch, "mode", SIZE_MAX)
         && has_integer(branch, "point", 0, TrainingStore::MAX_POINT);
@@ -217,14 +225,77 @@ struct PositionHash {
     }
 };
 
-// The position of an attempt, nothing when its fields are unusable.
-std::optional<Position> attempt_position(const Json& attempt)
+// The fields of an attempt that the statistics read, found in one walk over its members (a
+// lookup by key walks the members from the start each time). Absent fields are null.
+struct AttemptFields {
+    const Json* hand = nullptr;
+    const Json* point = nullptr;
+    const Json* topic = nullptr;
+    const Json* feedback = nullptr;
+    const Json* date = nullptr;
+    const Json* unclear = nullptr;
+
+    static std::string_view text(const Json* value)
+    {
+        return value && value->is_string() ? std::string_view(value->get_ref<const std::string&>())
+                                           : std::string_view();
+    }
+    std::string_view topic_text() const { return text(topic); }
+    std::string_view feedback_text() const { return text(feedback); }
+    std::string_view date_text() const { return text(date); }
+    bool is_unclear() const { return unclear && unclear->is_boolean() && unclear->get<bool>(); }
+};
+
+AttemptFields attempt_fields(const Json& attempt)
 {
-    const auto point = integer_value(field(attempt, "point"), 0, TrainingStore::MAX_POINT);
-    const Json& hand = field(attempt, "hand");
-    if (!point || !hand.is_string())
+    AttemptFields out;
+    if (!attempt.is_object())
+        return out;
+    // Keys are unique within an object, so the first match is the only one.
+    const auto take = [](const Json*& slot, const Json& value) {
+        if (!slot)
+            slot = &value;
+    };
+    using namespace std::string_view_literals;
+    for (const auto& [name, value] : attempt.get_ref<const Json::object_t&>()) {
+        const std::string_view key = name;
+        switch (key.size()) {
+        case 4:
+            if (key == "hand"sv)
+                take(out.hand, value);
+            else if (key == "date"sv)
+                take(out.date, value);
+            break;
+        case 5:
+            if (key == "point"sv)
+                take(out.point, value);
+            else if (key == "topic"sv)
+                take(out.topic, value);
+            break;
+        case 7:
+            if (key == "unclear"sv)
+                take(out.unclear, value);
+            break;
+        case 8:
+            if (key == "feedback"sv)
+                take(out.feedback, value);
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+// The position of an attempt, nothing when its fields are unusable.
+std::optional<Position> attempt_position(const AttemptFields& attempt)
+{
+    if (!attempt.point || !attempt.hand || !attempt.hand->is_string())
         return std::nullopt;
-    return Position { hand.get_ref<const std::string&>(), *point };
+    const auto point = integer_value(*attempt.point, 0, TrainingStore::MAX_POINT);
+    if (!point)
+        return std::nullopt;
+    return Position { attempt.hand->get_ref<const std::string&>(), *point };
 }
 
 // What review and picking need to know of one position's attempts.
@@ -235,25 +306,36 @@ struct PositionState {
     int streak = 0; // acceptable grades since the latest miss
 };
 
-using PositionStates = std::unordered_map<Position, PositionState, PositionHash>;
+// The state of every answered position. Keys view hand identifiers copied into `hands`, kept
+// close together so that lookups do not wander over the whole document; the dates view into
+// the document and stay valid while it is unchanged.
+struct PositionStates {
+    std::deque<std::string> hands;
+    std::unordered_map<Position, PositionState, PositionHash> map;
+};
 
-// One pass over the attempts; the views stay valid while the document is unchanged.
+// One pass over the attempts.
 PositionStates position_states(const Json& attempts)
 {
-    PositionStates states;
+    PositionStates out;
+    auto& states = out.map;
     if (!attempts.is_array())
-        return states;
+        return out;
     states.reserve(attempts.size() / 2 + 1);
-    for (const Json& attempt : attempts) {
+    for (const Json& value : attempts) {
+        const AttemptFields attempt = attempt_fields(value);
         const auto position = attempt_position(attempt);
         if (!position)
             continue;
-        const auto [it, inserted] = states.try_emplace(*position);
+        auto it = states.find(*position);
+        if (it == states.end()) {
+            const std::string& hand = out.hands.emplace_back(position->hand);
+            it = states.try_emplace(Position { hand, position->point }).first;
+            it->second.first = states.size() - 1;
+        }
         PositionState& state = it->second;
-        if (inserted)
-            state.first = states.size() - 1;
-        state.latest_date = text_view(attempt, "date");
-        const std::string_view grade = TrainingStore::grade(text_view(attempt, "feedback"));
+        state.latest_date = attempt.date_text();
+        const std::string_view grade = TrainingStore::grade(attempt.feedback_text());
         if (grade == TrainingStore::MISS) {
             state.missed = true;
             state.streak = 0;
@@ -261,7 +343,7 @@ PositionStates position_states(const Json& attempts)
             ++state.streak;
         }
     }
-    return states;
+    return out;
 }
 
 // The due positions, ordered by their latest attempt, oldest first (first appearance breaks
@@ -270,7 +352,7 @@ std::vector<std::pair<Position, const PositionState*>> due_positions(
     const PositionStates& states, std::string_view today)
 {
     std::vector<std::pair<Position, const PositionState*>> due;
-    for (const auto& [position, state] : states) {
+    for (const auto& [position, state] : states.map) {
         if (!state.missed)
             continue;
         if (state.streak == 0 || (state.streak == 1 && state.latest_date.substr(0, 10) < today))
@@ -282,11 +364,6 @@ std::vector<std::pair<Position, const PositionState*>> due_positions(
         return a.second->first < b.second->first;
     });
     return due;
-}
-
-bool fits(std::string_view text, std::size_t limit)
-{
-    return utf8_length(text) <= limit;
 }
 
 } // namespace
@@ -577,22 +654,27 @@ Json TrainingStore::report() const
     };
     std::vector<std::pair<std::string_view, Counts>> topics;
     std::unordered_map<std::string_view, std::size_t> index;
+    // Keys view hand identifiers copied close together, as in `position_states`.
+    std::deque<std::string> hands;
     std::unordered_set<Position, PositionHash> positions;
     std::size_t count = 0;
     const Json& attempts = field(data, "attempts");
     if (attempts.is_array())
-        for (const Json& attempt : attempts) {
+        for (const Json& value : attempts) {
             ++count;
+            const AttemptFields attempt = attempt_fields(value);
             if (const auto position = attempt_position(attempt))
-                positions.insert(*position);
-            const std::string_view topic = text_view(attempt, "topic");
+                if (!positions.contains(*position))
+                    positions.insert(
+                        Position { hands.emplace_back(position->hand), position->point });
+            const std::string_view topic = attempt.topic_text();
             const auto [it, inserted] = index.try_emplace(topic, topics.size());
             if (inserted)
                 topics.emplace_back(topic, Counts {});
             Counts& entry = topics[it->second].second;
             ++entry.total;
-            entry.unclear += flag_of(attempt, "unclear") ? 1 : 0;
-            entry.different += text_view(attempt, "feedback") == LABEL_DIFFERENT ? 1 : 0;
+            entry.unclear += attempt.is_unclear() ? 1 : 0;
+            entry.different += attempt.feedback_text() == LABEL_DIFFERENT ? 1 : 0;
         }
     Json by_topic = Json::object();
     std::string suggested(TOPICS[0]);
@@ -641,7 +723,7 @@ Json TrainingStore::positions() const
     std::unordered_map<Position, std::size_t, PositionHash> index;
     std::vector<std::pair<Position, Json>> groups;
     for (const Json& attempt : attempts) {
-        const auto position = attempt_position(attempt);
+        const auto position = attempt_position(attempt_fields(attempt));
         if (!position)
             continue;
         const auto [it, inserted] = index.try_emplace(*position, groups.size());
@@ -673,28 +755,33 @@ Json TrainingStore::mastery() const
 {
     struct Tally {
         std::int64_t attempts = 0;
-        std::vector<bool> kept; // graded answers in order: true unless missed
+        std::size_t graded = 0;
+        // The latest graded answers, true unless missed; answer `graded - 1` sits at
+        // `(graded - 1) % MASTERY_WINDOW`.
+        std::array<bool, MASTERY_WINDOW> window {};
     };
-    std::map<std::string, Tally, std::less<>> tallies;
-    for (std::string_view topic : TOPICS)
-        tallies.try_emplace(std::string(topic));
+    std::array<Tally, TOPICS.size()> tallies {};
     const Json& attempts = field(data, "attempts");
     if (attempts.is_array())
-        for (const Json& attempt : attempts) {
-            const auto it = tallies.find(topic_alias(text_view(attempt, "topic")));
-            if (it == tallies.end())
+        for (const Json& value : attempts) {
+            const AttemptFields attempt = attempt_fields(value);
+            const auto it
+                = std::find(TOPICS.begin(), TOPICS.end(), topic_alias(attempt.topic_text()));
+            if (it == TOPICS.end())
                 continue;
-            ++it->second.attempts;
-            const std::string_view grade = TrainingStore::grade(text_view(attempt, "feedback"));
+            Tally& tally = tallies[static_cast<std::size_t>(it - TOPICS.begin())];
+            ++tally.attempts;
+            const std::string_view grade = TrainingStore::grade(attempt.feedback_text());
             if (grade != UNSCORED)
-                it->second.kept.push_back(grade != MISS);
+                tally.window[tally.graded++ % MASTERY_WINDOW] = grade != MISS;
         }
     Json out = Json::object();
-    for (std::string_view topic : TOPICS) {
-        const Tally& tally = tallies.find(topic)->second;
-        const std::size_t scored = std::min(tally.kept.size(), MASTERY_WINDOW);
+    for (std::size_t t = 0; t < TOPICS.size(); ++t) {
+        const std::string_view topic = TOPICS[t];
+        const Tally& tally = tallies[t];
+        const std::size_t scored = std::min(tally.graded, MASTERY_WINDOW);
         const auto kept = std::count(
-            tally.kept.end() - static_cast<std::ptrdiff_t>(scored), tally.kept.end(), true);
+            tally.window.begin(), tally.window.begin() + static_cast<std::ptrdiff_t>(scored), true);
         out[std::string(topic)] = Json { { "attempts", tally.attempts }, { "scored", scored },
             { "kept", kept },
             { "rate", scored ? static_cast<double>(kept) / static_cast<double>(scored) : -1.0 } };
@@ -736,8 +823,8 @@ Json TrainingStore::pick(
         const std::string hand = History::hand_id(record);
         if (!keys.insert(position_key(hand, *point)).second)
             continue;
-        const auto found = states.find(Position { hand, *point });
-        const PositionState* state = found == states.end() ? nullptr : &found->second;
+        const auto found = states.map.find(Position { hand, *point });
+        const PositionState* state = found == states.map.end() ? nullptr : &found->second;
         if (!state) {
             double rate = 0.6;
             if (const auto it = skill.find(name);
