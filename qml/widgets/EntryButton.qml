@@ -89,7 +89,7 @@ Item {
         hoverEnabled: true
         onClicked: if (root.scroller === null || root.scroller.can_activate()) root.clicked()
         onContainsMouseChanged: containsMouse ? Tips.hover(root, root.tooltip) : Tips.leave(root)
-        onPressed: Tips.leave(root)
+        onPressed: Tips.press(root)
         onPressAndHold: Tips.hold(root, root.tooltip)
         onReleased: Tips.release(root)
     }

@@ -116,7 +116,7 @@ Item {
         // Hover shows the tooltip after a pause on desktop; a long press shows it on touch and
         // does not count as a tap.
         onContainsMouseChanged: containsMouse ? Tips.hover(root, root.tooltip) : Tips.leave(root)
-        onPressed: Tips.leave(root)
+        onPressed: Tips.press(root)
         onPressAndHold: Tips.hold(root, root.tooltip)
         onReleased: Tips.release(root)
     }

@@ -158,11 +158,13 @@ Item {
     }
     // The seat's hover text: after a pause under the pointer, or at once on a long press.
     HoverHandler {
+        // A finger resting on the seat is a long press, not a hover.
+        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
         onHoveredChanged: hovered ? Tips.hover(root, root.entry.hover_text) : Tips.leave(root)
     }
     TapHandler {
         onTapped: root.pressed(root.entry.seat)
-        onPressedChanged: pressed ? Tips.leave(root) : Tips.release(root)
+        onPressedChanged: pressed ? Tips.press(root) : Tips.release(root)
         onLongPressed: Tips.hold(root, root.entry.hover_text)
     }
 }

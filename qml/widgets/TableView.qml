@@ -77,10 +77,11 @@ Item {
             number_size: 30
             caption: root.model ? root.model.pot_caption : "总底池"
             HoverHandler {
+                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
                 onHoveredChanged: hovered ? Tips.hover(pot, pot.hover_text) : Tips.leave(pot)
             }
             TapHandler {
-                onPressedChanged: pressed ? Tips.leave(pot) : Tips.release(pot)
+                onPressedChanged: pressed ? Tips.press(pot) : Tips.release(pot)
                 onLongPressed: Tips.hold(pot, pot.hover_text)
             }
         }

@@ -87,6 +87,12 @@ void Tips::leave(QQuickItem* target)
         clear();
 }
 
+void Tips::press(QQuickItem* target)
+{
+    if (target && target == target_)
+        clear();
+}
+
 void Tips::clear()
 {
     delay_.stop();

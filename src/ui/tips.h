@@ -53,6 +53,8 @@ public:
     // The pointer left or pressed `target`: hide its text (other widgets' texts stay). A text
     // shown by a long press stays for its linger even though the finger has left.
     Q_INVOKABLE void leave(QQuickItem* target);
+    // A new press on `target` hides its text, even one that lingers after a long press.
+    Q_INVOKABLE void press(QQuickItem* target);
     // Hides whatever is shown, for example when a screen or sheet changes.
     Q_INVOKABLE void clear();
 

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "ui/platform.h"
+#include "ui/table_model.h"
 #include "ui/tips.h"
 #include "ui_test_support.h"
 
@@ -215,6 +216,80 @@ private slots:
         QCOMPARE(bubble->y() + bubble->height(), 880.0 - 8.0);
         image = tallowick::test::grab(*scene.window);
         qInfo().noquote() << tallowick::test::save_screen(image, QStringLiteral("tooltip_button"));
+    }
+
+    void long_press_on_a_seat_shows_its_hover_text_without_selecting_it()
+    {
+        auto scene = tallowick::test::make_scene(engine_,
+            QStringLiteral(
+                "import QtQuick\nimport Tallowick\nItem {\n"
+                " property alias model: table_model\n"
+                " property alias view: table_view\n"
+                " TableModel { id: table_model; effects: false }\n"
+                " Rectangle { anchors.fill: parent; color: UI.BACKGROUND }\n"
+                " TableView { id: table_view; anchors.fill: parent; model: table_model }\n"
+                " TipLayer {}\n"
+                "}\n"),
+            QSize(540, 960));
+        QVERIFY(scene.root);
+        auto* model = scene.root->property("model").value<TableModel*>();
+        QVERIFY(model);
+        model->show_demo(6);
+        auto* view = scene.root->property("view").value<QQuickItem*>();
+        QVERIFY(view);
+        QSignalSpy selected(view, SIGNAL(seat_selected(int)));
+        QObject* seat = model->seats().at(3);
+        const QString hover = seat->property("hover_text").toString();
+        QVERIFY(hover.contains(QStringLiteral("剩余筹码")));
+        const QRectF panel = seat->property("panel_rect").toRectF();
+        const QPoint spot = view->mapToScene(panel.center()).toPoint();
+
+        auto* bubble = scene.root->findChild<QQuickItem*>(QStringLiteral("tip_bubble"));
+        auto* text = scene.root->findChild<QQuickItem*>(QStringLiteral("tip_text"));
+        QVERIFY(bubble && text);
+        tallowick::test::grab(*scene.window);
+        static QPointingDevice* touch = QTest::createTouchDevice();
+        QTest::touchEvent(scene.window.get(), touch).press(0, spot);
+        QTRY_VERIFY(bubble->isVisible());
+        QCOMPARE(text->property("text").toString(), hover);
+        QTest::touchEvent(scene.window.get(), touch).release(0, spot);
+        QVERIFY(bubble->isVisible());
+        const QImage image = tallowick::test::grab(*scene.window);
+        qInfo().noquote() << tallowick::test::save_screen(image, QStringLiteral("tooltip_table"));
+        QCOMPARE(selected.count(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!bubble->isVisible(), Tips::LINGER_MS + 2000);
+
+        // A short tap still selects the seat and shows nothing.
+        QTest::touchEvent(scene.window.get(), touch).press(0, spot);
+        QTest::touchEvent(scene.window.get(), touch).release(0, spot);
+        QTRY_COMPARE(selected.count(), 1);
+        QVERIFY(!bubble->isVisible());
+    }
+
+    void long_press_on_a_button_does_not_click_it()
+    {
+        auto scene = tallowick::test::make_scene(engine_,
+            QStringLiteral("import QtQuick\nimport Tallowick\nItem {\n"
+                           " property int clicks: 0\n"
+                           " KitButton { x: 100; y: 400; width: 120; text: \"弃牌\";"
+                           " tooltip: \"弃牌（快捷键 F）\"; onClicked: parent.clicks += 1 }\n"
+                           " TipLayer {}\n"
+                           "}\n"),
+            QSize(540, 960));
+        QVERIFY(scene.root);
+        auto* bubble = scene.root->findChild<QQuickItem*>(QStringLiteral("tip_bubble"));
+        QVERIFY(bubble);
+        tallowick::test::grab(*scene.window);
+        static QPointingDevice* touch = QTest::createTouchDevice();
+        const QPoint spot(160, 420);
+        QTest::touchEvent(scene.window.get(), touch).press(0, spot);
+        QTRY_VERIFY(bubble->isVisible());
+        QTest::touchEvent(scene.window.get(), touch).release(0, spot);
+        QCOMPARE(scene.root->property("clicks").toInt(), 0);
+        QTest::touchEvent(scene.window.get(), touch).press(0, spot);
+        QTest::touchEvent(scene.window.get(), touch).release(0, spot);
+        QTRY_COMPARE(scene.root->property("clicks").toInt(), 1);
+        QVERIFY(!bubble->isVisible());
     }
 
     void hovering_a_button_shows_its_tooltip()
