@@ -301,9 +301,13 @@ std::optional<Position> attempt_position(const AttemptFields& attempt)
 // What review and picking need to know of one position's attempts.
 struct PositionState {
     std::size_t first = 0; // order of first appearance
-    std::string_view latest_date; // date and time of the latest attempt of any grade
+    // The date and time of the latest attempt of any grade. The pass keeps the value and reads
+    // the text only for the few positions that need it.
+    const Json* date = nullptr;
     bool missed = false;
     int streak = 0; // acceptable grades since the latest miss
+
+    std::string_view latest_date() const { return AttemptFields::text(date); }
 };
 
 // The state of every answered position. Keys view hand identifiers copied into `hands`, kept
@@ -314,8 +318,50 @@ struct PositionStates {
     std::unordered_map<Position, PositionState, PositionHash> map;
 };
 
-// One pass over the attempts.
-PositionStates position_states(const Json& attempts)
+// Per training topic: the number of attempts and the latest graded answers.
+struct MasteryTallies {
+    struct Tally {
+        std::int64_t attempts = 0;
+        std::size_t graded = 0;
+        // The latest graded answers, true unless missed; answer `graded - 1` sits at
+        // `(graded - 1) % MASTERY_WINDOW`.
+        std::array<bool, TrainingStore::MASTERY_WINDOW> window {};
+    };
+    std::array<Tally, TrainingStore::TOPICS.size()> tallies {};
+
+    void add(const AttemptFields& attempt)
+    {
+        const auto& topics = TrainingStore::TOPICS;
+        const auto it = std::find(topics.begin(), topics.end(), topic_alias(attempt.topic_text()));
+        if (it == topics.end())
+            return;
+        Tally& tally = tallies[static_cast<std::size_t>(it - topics.begin())];
+        ++tally.attempts;
+        const std::string_view grade = TrainingStore::grade(attempt.feedback_text());
+        if (grade != TrainingStore::UNSCORED)
+            tally.window[tally.graded++ % TrainingStore::MASTERY_WINDOW]
+                = grade != TrainingStore::MISS;
+    }
+
+    Json json() const
+    {
+        Json out = Json::object();
+        for (std::size_t t = 0; t < tallies.size(); ++t) {
+            const Tally& tally = tallies[t];
+            const std::size_t scored = std::min(tally.graded, TrainingStore::MASTERY_WINDOW);
+            const auto kept = std::count(tally.window.begin(),
+                tally.window.begin() + static_cast<std::ptrdiff_t>(scored), true);
+            out[std::string(TrainingStore::TOPICS[t])] = Json {
+                { "attempts", tally.attempts }, { "scored", scored }, { "kept", kept },
+                { "rate", scored ? static_cast<double>(kept) / static_cast<double>(scored) : -1.0 }
+            };
+        }
+        return out;
+    }
+};
+
+// One pass over the attempts; with `tallies`, the same pass also gathers mastery.
+PositionStates position_states(const Json& attempts, MasteryTallies* tallies = nullptr)
 {
     PositionStates out;
     auto& states = out.map;
@@ -324,6 +370,8 @@ PositionStates position_states(const Json& attempts)
     states.reserve(attempts.size() / 2 + 1);
     for (const Json& value : attempts) {
         const AttemptFields attempt = attempt_fields(value);
+        if (tallies)
+            tallies->add(attempt);
         const auto position = attempt_position(attempt);
         if (!position)
             continue;
@@ -334,7 +382,7 @@ PositionStates position_states(const Json& attempts)
             it->second.first = states.size() - 1;
         }
         PositionState& state = it->second;
-        state.latest_date = attempt.date_text();
+        state.date = attempt.date;
         const std::string_view grade = TrainingStore::grade(attempt.feedback_text());
         if (grade == TrainingStore::MISS) {
             state.missed = true;
@@ -355,12 +403,12 @@ std::vector<std::pair<Position, const PositionState*>> due_positions(
     for (const auto& [position, state] : states.map) {
         if (!state.missed)
             continue;
-        if (state.streak == 0 || (state.streak == 1 && state.latest_date.substr(0, 10) < today))
+        if (state.streak == 0 || (state.streak == 1 && state.latest_date().substr(0, 10) < today))
             due.emplace_back(position, &state);
     }
     std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
-        if (a.second->latest_date != b.second->latest_date)
-            return a.second->latest_date < b.second->latest_date;
+        if (a.second->latest_date() != b.second->latest_date())
+            return a.second->latest_date() < b.second->latest_date();
         return a.second->first < b.second->first;
     });
     return due;
@@ -753,40 +801,12 @@ std::vector<std::string> TrainingStore::review_due() const
 
 Json TrainingStore::mastery() const
 {
-    struct Tally {
-        std::int64_t attempts = 0;
-        std::size_t graded = 0;
-        // The latest graded answers, true unless missed; answer `graded - 1` sits at
-        // `(graded - 1) % MASTERY_WINDOW`.
-        std::array<bool, MASTERY_WINDOW> window {};
-    };
-    std::array<Tally, TOPICS.size()> tallies {};
+    MasteryTallies tallies;
     const Json& attempts = field(data, "attempts");
     if (attempts.is_array())
-        for (const Json& value : attempts) {
-            const AttemptFields attempt = attempt_fields(value);
-            const auto it
-                = std::find(TOPICS.begin(), TOPICS.end(), topic_alias(attempt.topic_text()));
-            if (it == TOPICS.end())
-                continue;
-            Tally& tally = tallies[static_cast<std::size_t>(it - TOPICS.begin())];
-            ++tally.attempts;
-            const std::string_view grade = TrainingStore::grade(attempt.feedback_text());
-            if (grade != UNSCORED)
-                tally.window[tally.graded++ % MASTERY_WINDOW] = grade != MISS;
-        }
-    Json out = Json::object();
-    for (std::size_t t = 0; t < TOPICS.size(); ++t) {
-        const std::string_view topic = TOPICS[t];
-        const Tally& tally = tallies[t];
-        const std::size_t scored = std::min(tally.graded, MASTERY_WINDOW);
-        const auto kept = std::count(
-            tally.window.begin(), tally.window.begin() + static_cast<std::ptrdiff_t>(scored), true);
-        out[std::string(topic)] = Json { { "attempts", tally.attempts }, { "scored", scored },
-            { "kept", kept },
-            { "rate", scored ? static_cast<double>(kept) / static_cast<double>(scored) : -1.0 } };
-    }
-    return out;
+        for (const Json& attempt : attempts)
+            tallies.add(attempt_fields(attempt));
+    return tallies.json();
 }
 
 Json TrainingStore::pick(
@@ -796,12 +816,13 @@ Json TrainingStore::pick(
     if (!candidates.is_array())
         return result;
 
-    const PositionStates states = position_states(field(data, "attempts"));
+    MasteryTallies tallies;
+    const PositionStates states = position_states(field(data, "attempts"), &tallies);
     const auto due_list = due_positions(states, today);
     std::unordered_map<const PositionState*, std::size_t> due_rank;
     for (std::size_t i = 0; i < due_list.size(); ++i)
         due_rank.emplace(due_list[i].second, i);
-    const Json skill = mastery();
+    const Json skill = tallies.json();
 
     struct Candidate {
         const Json* value;
@@ -847,7 +868,7 @@ Json TrainingStore::pick(
     std::stable_sort(fresh.begin(), fresh.end(),
         [](const Candidate& a, const Candidate& b) { return a.weight < b.weight; });
     std::stable_sort(rest.begin(), rest.end(), [](const Candidate& a, const Candidate& b) {
-        return a.state->latest_date < b.state->latest_date;
+        return a.state->latest_date() < b.state->latest_date();
     });
 
     std::vector<const Json*> order;
