@@ -24,6 +24,7 @@ class Platform : public QObject {
     QML_ELEMENT
     QML_SINGLETON
 
+    Q_PROPERTY(bool mobile READ mobile CONSTANT)
     Q_PROPERTY(QString clipboard_text READ clipboard_text NOTIFY clipboard_changed)
     Q_PROPERTY(qreal safe_left READ safe_left NOTIFY insets_changed)
     Q_PROPERTY(qreal safe_top READ safe_top NOTIFY insets_changed)
@@ -35,15 +36,41 @@ class Platform : public QObject {
 public:
     explicit Platform(QObject* parent = nullptr);
 
+    // True on phones and tablets. Only there do screens inset themselves by the safe area: on a
+    // desktop the available geometry leaves out the task bar, which a window already avoids.
+    static constexpr bool mobile()
+    {
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+        return true;
+#else
+        return false;
+#endif
+    }
+
     QString clipboard_text() const;
     // Puts plain text on the system clipboard.
     Q_INVOKABLE void copy(const QString& text);
 
-    QMarginsF insets() const { return insets_; }
-    qreal safe_left() const { return insets_.left(); }
-    qreal safe_top() const { return insets_.top(); }
-    qreal safe_right() const { return insets_.right(); }
-    qreal safe_bottom() const { return insets_.bottom(); }
+    QMarginsF insets() const
+    {
+        return insets_;
+    }
+    qreal safe_left() const
+    {
+        return insets_.left();
+    }
+    qreal safe_top() const
+    {
+        return insets_.top();
+    }
+    qreal safe_right() const
+    {
+        return insets_.right();
+    }
+    qreal safe_bottom() const
+    {
+        return insets_.bottom();
+    }
 
     // The height of the on-screen keyboard while it is up, else 0.
     qreal keyboard_height() const;

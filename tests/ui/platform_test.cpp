@@ -66,6 +66,7 @@ private slots:
         QVERIFY(screen);
         QCOMPARE(platform.insets(),
             tallowick::ui::safe_insets(screen->geometry(), screen->availableGeometry()));
+        QVERIFY(!Platform::mobile());
         // Offscreen there is no on-screen keyboard.
         QCOMPARE(platform.keyboard_height(), 0.0);
         QVERIFY(!platform.keyboard_visible());
@@ -78,7 +79,8 @@ private slots:
             QStringLiteral(
                 "import QtQuick\nimport Tallowick\nItem {\n"
                 " function copy(t) { Platform.copy(t); return Platform.clipboard_text }\n"
-                " property real inset: Platform.safe_top + Platform.keyboard_height\n"
+                " property real inset: Platform.mobile ? Platform.safe_top : "
+                "Platform.keyboard_height\n"
                 "}\n"),
             QSize(100, 100));
         QVERIFY(scene.root);
@@ -86,6 +88,7 @@ private slots:
         QMetaObject::invokeMethod(scene.root, "copy", Q_RETURN_ARG(QVariant, result),
             Q_ARG(QVariant, QStringLiteral("已复制")));
         QCOMPARE(result.toString(), QStringLiteral("已复制"));
+        QCOMPARE(scene.root->property("inset").toDouble(), 0.0);
     }
 
     void tip_position_data()
