@@ -399,18 +399,29 @@ PositionStates position_states(const Json& attempts, MasteryTallies* tallies = n
 std::vector<std::pair<Position, const PositionState*>> due_positions(
     const PositionStates& states, std::string_view today)
 {
-    std::vector<std::pair<Position, const PositionState*>> due;
+    struct Due {
+        std::string_view date;
+        std::size_t first;
+        Position position;
+        const PositionState* state;
+    };
+    std::vector<Due> order;
     for (const auto& [position, state] : states.map) {
         if (!state.missed)
             continue;
-        if (state.streak == 0 || (state.streak == 1 && state.latest_date().substr(0, 10) < today))
-            due.emplace_back(position, &state);
+        const std::string_view date = state.latest_date();
+        if (state.streak == 0 || (state.streak == 1 && date.substr(0, 10) < today))
+            order.push_back({ date, state.first, position, &state });
     }
-    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
-        if (a.second->latest_date() != b.second->latest_date())
-            return a.second->latest_date() < b.second->latest_date();
-        return a.second->first < b.second->first;
+    std::sort(order.begin(), order.end(), [](const Due& a, const Due& b) {
+        if (a.date != b.date)
+            return a.date < b.date;
+        return a.first < b.first;
     });
+    std::vector<std::pair<Position, const PositionState*>> due;
+    due.reserve(order.size());
+    for (const Due& entry : order)
+        due.emplace_back(entry.position, entry.state);
     return due;
 }
 
@@ -828,6 +839,7 @@ Json TrainingStore::pick(
         const Json* value;
         const PositionState* state; // nothing when the position has no attempt
         double weight = 0.0;
+        std::string_view date; // of the latest attempt, for answered positions
     };
     std::vector<std::pair<std::size_t, const Json*>> due;
     std::vector<Candidate> fresh;
@@ -852,11 +864,11 @@ Json TrainingStore::pick(
                 it != skill.end() && (*it)["rate"].get<double>() >= 0.0)
                 rate = (*it)["rate"].get<double>();
             fresh.push_back(
-                { &candidate, nullptr, (flag_of(record, "fixture") ? 1.0 : 0.0) + rate });
+                { &candidate, nullptr, (flag_of(record, "fixture") ? 1.0 : 0.0) + rate, {} });
         } else if (const auto rank = due_rank.find(state); rank != due_rank.end()) {
             due.emplace_back(rank->second, &candidate);
         } else {
-            rest.push_back({ &candidate, state });
+            rest.push_back({ &candidate, state, 0.0, state->latest_date() });
         }
     }
     std::sort(
@@ -867,9 +879,8 @@ Json TrainingStore::pick(
             fresh[static_cast<std::size_t>(rng_.integer(0, static_cast<std::int64_t>(i) - 1))]);
     std::stable_sort(fresh.begin(), fresh.end(),
         [](const Candidate& a, const Candidate& b) { return a.weight < b.weight; });
-    std::stable_sort(rest.begin(), rest.end(), [](const Candidate& a, const Candidate& b) {
-        return a.state->latest_date() < b.state->latest_date();
-    });
+    std::stable_sort(rest.begin(), rest.end(),
+        [](const Candidate& a, const Candidate& b) { return a.date < b.date; });
 
     std::vector<const Json*> order;
     for (std::size_t i = 0; i < due.size() && i < 2; ++i)
