@@ -300,7 +300,8 @@ std::optional<Position> attempt_position(const AttemptFields& attempt)
 
 // What review and picking need to know of one position's attempts.
 struct PositionState {
-    std::size_t first = 0; // order of first appearance
+    bool answered = false;
+    std::size_t first = 0; // index of the first attempt
     // The date and time of the latest attempt of any grade. The pass keeps the value and reads
     // the text only for the few positions that need it.
     const Json* date = nullptr;
@@ -361,14 +362,19 @@ struct MasteryTallies {
 };
 
 // One pass over the attempts; with `tallies`, the same pass also gathers mastery.
-PositionStates position_states(const Json& attempts, MasteryTallies* tallies = nullptr)
+// With `only_listed`, only the positions already in `out` are followed (picking needs no
+// others), which keeps the lookups within a small table.
+void gather_states(const Json& attempts, PositionStates& out, MasteryTallies* tallies = nullptr,
+    bool only_listed = false)
 {
-    PositionStates out;
     auto& states = out.map;
     if (!attempts.is_array())
-        return out;
-    states.reserve(attempts.size() / 2 + 1);
+        return;
+    if (!only_listed)
+        states.reserve(attempts.size() / 2 + 1);
+    std::size_t index = 0;
     for (const Json& value : attempts) {
+        const std::size_t number = index++;
         const AttemptFields attempt = attempt_fields(value);
         if (tallies)
             tallies->add(attempt);
@@ -377,11 +383,16 @@ PositionStates position_states(const Json& attempts, MasteryTallies* tallies = n
             continue;
         auto it = states.find(*position);
         if (it == states.end()) {
+            if (only_listed)
+                continue;
             const std::string& hand = out.hands.emplace_back(position->hand);
             it = states.try_emplace(Position { hand, position->point }).first;
-            it->second.first = states.size() - 1;
         }
         PositionState& state = it->second;
+        if (!state.answered) {
+            state.answered = true;
+            state.first = number;
+        }
         state.date = attempt.date;
         const std::string_view grade = TrainingStore::grade(attempt.feedback_text());
         if (grade == TrainingStore::MISS) {
@@ -391,7 +402,20 @@ PositionStates position_states(const Json& attempts, MasteryTallies* tallies = n
             ++state.streak;
         }
     }
+}
+
+PositionStates position_states(const Json& attempts)
+{
+    PositionStates out;
+    gather_states(attempts, out);
     return out;
+}
+
+// Whether an answered position is due for review on `today`.
+bool is_due(const PositionState& state, std::string_view today)
+{
+    return state.missed
+        && (state.streak == 0 || (state.streak == 1 && state.latest_date().substr(0, 10) < today));
 }
 
 // The due positions, ordered by their latest attempt, oldest first (first appearance breaks
@@ -406,13 +430,9 @@ std::vector<std::pair<Position, const PositionState*>> due_positions(
         const PositionState* state;
     };
     std::vector<Due> order;
-    for (const auto& [position, state] : states.map) {
-        if (!state.missed)
-            continue;
-        const std::string_view date = state.latest_date();
-        if (state.streak == 0 || (state.streak == 1 && date.substr(0, 10) < today))
-            order.push_back({ date, state.first, position, &state });
-    }
+    for (const auto& [position, state] : states.map)
+        if (state.answered && is_due(state, today))
+            order.push_back({ state.latest_date(), state.first, position, &state });
     std::sort(order.begin(), order.end(), [](const Due& a, const Due& b) {
         if (a.date != b.date)
             return a.date < b.date;
@@ -827,24 +847,15 @@ Json TrainingStore::pick(
     if (!candidates.is_array())
         return result;
 
-    MasteryTallies tallies;
-    const PositionStates states = position_states(field(data, "attempts"), &tallies);
-    const auto due_list = due_positions(states, today);
-    std::unordered_map<const PositionState*, std::size_t> due_rank;
-    for (std::size_t i = 0; i < due_list.size(); ++i)
-        due_rank.emplace(due_list[i].second, i);
-    const Json skill = tallies.json();
-
-    struct Candidate {
+    // The usable candidates, once per position, in their order.
+    struct Listed {
         const Json* value;
-        const PositionState* state; // nothing when the position has no attempt
-        double weight = 0.0;
-        std::string_view date; // of the latest attempt, for answered positions
+        const Json* record;
+        std::string_view topic;
+        PositionState* state;
     };
-    std::vector<std::pair<std::size_t, const Json*>> due;
-    std::vector<Candidate> fresh;
-    std::vector<Candidate> rest;
-    std::unordered_set<std::string> keys;
+    std::vector<Listed> listed;
+    PositionStates states;
     for (const Json& candidate : candidates) {
         const auto point = integer_value(field(candidate, "point"), 0, MAX_POINT);
         const Json& record = field(candidate, "record");
@@ -853,26 +864,52 @@ Json TrainingStore::pick(
         const std::string_view name = topic_alias(text_view(candidate, "topic"));
         if (!topic.empty() && name != topic)
             continue;
-        const std::string hand = History::hand_id(record);
-        if (!keys.insert(position_key(hand, *point)).second)
+        std::string hand = History::hand_id(record);
+        if (states.map.contains(Position { hand, *point }))
             continue;
-        const auto found = states.map.find(Position { hand, *point });
-        const PositionState* state = found == states.map.end() ? nullptr : &found->second;
-        if (!state) {
+        const Position position { states.hands.emplace_back(std::move(hand)), *point };
+        listed.push_back({ &candidate, &record, name, &states.map[position] });
+    }
+    // Every answer counts towards mastery; only the listed positions are followed.
+    MasteryTallies tallies;
+    gather_states(field(data, "attempts"), states, &tallies, true);
+    const Json skill = tallies.json();
+
+    struct Candidate {
+        const Json* value;
+        const PositionState* state; // nothing when the position has no attempt
+        double weight = 0.0;
+        std::string_view date; // of the latest attempt, for answered positions
+    };
+    struct Due {
+        std::string_view date;
+        std::size_t first;
+        const Json* value;
+    };
+    std::vector<Due> due;
+    std::vector<Candidate> fresh;
+    std::vector<Candidate> rest;
+    for (const Listed& entry : listed) {
+        const PositionState* state = entry.state;
+        if (!state->answered) {
             double rate = 0.6;
-            if (const auto it = skill.find(name);
+            if (const auto it = skill.find(entry.topic);
                 it != skill.end() && (*it)["rate"].get<double>() >= 0.0)
                 rate = (*it)["rate"].get<double>();
-            fresh.push_back(
-                { &candidate, nullptr, (flag_of(record, "fixture") ? 1.0 : 0.0) + rate, {} });
-        } else if (const auto rank = due_rank.find(state); rank != due_rank.end()) {
-            due.emplace_back(rank->second, &candidate);
+            fresh.push_back({ entry.value, nullptr,
+                (flag_of(*entry.record, "fixture") ? 1.0 : 0.0) + rate, {} });
+        } else if (is_due(*state, today)) {
+            due.push_back({ state->latest_date(), state->first, entry.value });
         } else {
-            rest.push_back({ &candidate, state, 0.0, state->latest_date() });
+            rest.push_back({ entry.value, state, 0.0, state->latest_date() });
         }
     }
-    std::sort(
-        due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Due positions come oldest latest answer first, as in the review list.
+    std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+        if (a.date != b.date)
+            return a.date < b.date;
+        return a.first < b.first;
+    });
     // Shuffling first lets equal-weight questions come in a random order.
     for (std::size_t i = fresh.size(); i > 1; --i)
         std::swap(fresh[i - 1],
@@ -884,13 +921,13 @@ Json TrainingStore::pick(
 
     std::vector<const Json*> order;
     for (std::size_t i = 0; i < due.size() && i < 2; ++i)
-        order.push_back(due[i].second);
+        order.push_back(due[i].value);
     for (const Candidate& c : fresh)
         order.push_back(c.value);
     for (const Candidate& c : rest)
         order.push_back(c.value);
     for (std::size_t i = 2; i < due.size(); ++i)
-        order.push_back(due[i].second);
+        order.push_back(due[i].value);
     for (std::size_t i = 0; i < order.size() && i < count; ++i)
         result.push_back(*order[i]);
     return result;
