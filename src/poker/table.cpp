@@ -39,7 +39,8 @@ Table::Table(std::vector<Chips> stacks, Chips sb, Chips bb, std::int64_t random_
     : small_blind_(sb)
     , big_blind_(bb)
     , min_raise_(bb)
-    , rng_(random_seed == -1 ? Rng::from_entropy() : Rng(static_cast<std::uint64_t>(random_seed)))
+    , rng_(random_seed == -1 ? 0 : static_cast<std::uint64_t>(random_seed))
+    , seed_from_entropy_(random_seed == -1)
 {
     for (std::size_t i = 0; i < stacks.size(); ++i) {
         Seat seat;
@@ -49,6 +50,15 @@ Table::Table(std::vector<Chips> stacks, Chips sb, Chips bb, std::int64_t random_
         seats_.push_back(std::move(seat));
     }
     pending_.assign(seats_.size(), false);
+}
+
+Rng& Table::generator()
+{
+    if (seed_from_entropy_) {
+        rng_ = Rng::from_entropy();
+        seed_from_entropy_ = false;
+    }
+    return rng_;
 }
 
 void Table::set_seat_name(int id, std::string name)
@@ -151,7 +161,7 @@ std::string Table::start_hand(int requested_button, std::span<const Card> ordere
             deck_[static_cast<std::size_t>(i)] = i;
         for (int i = DECK_SIZE - 1; i >= 1; --i)
             std::swap(deck_[static_cast<std::size_t>(i)],
-                deck_[static_cast<std::size_t>(rng_.integer(0, i))]);
+                deck_[static_cast<std::size_t>(generator().integer(0, i))]);
     }
     starting_deck_ = deck_;
 

@@ -71,8 +71,9 @@ public:
     const std::vector<Card>& board() const { return board_; }
     const EventList& events() const { return events_; }
     const std::optional<HandResult>& result() const { return result_; }
-    const Rng& generator() const { return rng_; }
-    Rng& generator() { return rng_; }
+    // The shuffling generator. A table built without a seed draws its seed from entropy only
+    // here, at first use, so tables that are only replayed from stored decks never pay for it.
+    Rng& generator();
 
 private:
     bool funded(int id) const;
@@ -110,6 +111,7 @@ private:
     std::vector<Card> starting_deck_;
     std::vector<Chips> starting_stacks_;
     Rng rng_;
+    bool seed_from_entropy_ = false;
 };
 
 } // namespace tallowick
