@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: deps configure build test test-core test-asan fuzz fuzz-build fuzz-smoke bench run app clean
+.PHONY: deps configure build test test-core smoke test-asan fuzz fuzz-build fuzz-smoke bench run app clean
 
 deps:
 	@bash scripts/install-deps
@@ -25,6 +25,7 @@ build: deps configure
 # the optimised build).
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory smoke
 	$(MAKE) --no-print-directory test-asan
 	@if command -v clang++-14 >/dev/null 2>&1; then \
 	    $(MAKE) --no-print-directory fuzz-smoke; \
@@ -62,13 +63,17 @@ bench: build
 	        --benchmark_out_format=json || exit 1; \
 	done
 
-run: build
-	$(BUILD)/tools/tallowick-cli demo
+# The app's headless end-to-end run: one two-seat hand through the table screen's buttons.
+smoke: build
+	@out=$$(QT_QPA_PLATFORM=offscreen $(BUILD)/src/app/tallowick --smoke-test) \
+	    && echo "$$out" && echo "$$out" | grep -Fxq "UI_SMOKE_OK: lobby, four streets, showdown, next hand"
 
-# Builds and opens the Qt Quick app.
-app: deps configure
+# Builds and opens the app.
+run: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target tallowick
 	$(BUILD)/src/app/tallowick
+
+app: run
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -34,13 +34,16 @@ bool ModalStack::system_back(qint64 now_ms)
     return true;
 }
 
-QQuickItem* ModalStack::find(const QString& name) const
+QQuickItem* ModalStack::find_item(QQuickItem* root, const QString& name)
 {
-    if (!host_ || name.isEmpty())
+    if (!root || name.isEmpty())
         return nullptr;
-    if (host_->objectName() == name)
-        return host_;
-    return host_->findChild<QQuickItem*>(name);
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = find_item(child, name))
+            return found;
+    return nullptr;
 }
 
 void ModalStack::block(QQuickItem* item, QQuickItem* keep)
@@ -84,13 +87,14 @@ void ModalStack::sync_focus()
             host_->forceActiveFocus(Qt::OtherFocusReason);
         return;
     }
+    // Focus moves into the layer first: the item that has it cannot be made unfocusable.
     QQuickItem* root = find(layer->item);
-    block_background(root);
-    QQuickItem* target = root ? root->findChild<QQuickItem*>(layer->focus) : nullptr;
-    if (!target)
-        target = find(layer->focus);
+    QQuickItem* target = find_item(root, layer->focus);
     if (target && target->isVisible())
         target->forceActiveFocus(Qt::OtherFocusReason);
+    else if (root)
+        root->forceActiveFocus(Qt::OtherFocusReason);
+    block_background(root);
 }
 
 } // namespace tallowick::app

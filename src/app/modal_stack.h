@@ -48,7 +48,11 @@ public:
     // Puts the remembered focus modes back.
     void restore_background();
 
-    QQuickItem* find(const QString& name) const;
+    // The item of that name in the screen tree, or nullptr.
+    QQuickItem* find(const QString& name) const { return find_item(host_, name); }
+    // The first item of that name below `root` in the visual tree (the delegates of a repeater
+    // are not QObject children of the item that shows them, so findChild misses them).
+    static QQuickItem* find_item(QQuickItem* root, const QString& name);
 
 private:
     void block(QQuickItem* item, QQuickItem* keep);
