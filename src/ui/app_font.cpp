@@ -17,6 +17,12 @@ QString install_app_font()
     const QStringList families = QFontDatabase::applicationFontFamilies(regular);
     if (families.isEmpty())
         return {};
+    const int fallback
+        = QFontDatabase::addApplicationFont(QString::fromLatin1(FALLBACK_FONT_REGULAR));
+    QFontDatabase::addApplicationFont(QString::fromLatin1(FALLBACK_FONT_BOLD));
+    if (fallback >= 0)
+        for (const QString& family : QFontDatabase::applicationFontFamilies(fallback))
+            QFont::insertSubstitution(families.first(), family);
     QFont font(families.first());
     font.setPixelSize(18);
     font.setHintingPreference(QFont::PreferNoHinting);

@@ -147,9 +147,9 @@ private slots:
         QVERIFY(h.click(QStringLiteral("unit_0")));
         QVERIFY(!h.controller->prefs().use_bb);
         h.key(Qt::Key_Escape);
-        for (int hand = 0; hand < 20; ++hand) {
+        for (int step = 0; step < 200; ++step) {
             to_my_turn(h);
-            if (h.my_turn() && h.game().legal_actions(0).raise
+            if (h.my_turn() && h.game().phase() != Phase::Preflop && h.game().legal_actions(0).raise
                 && h.game().legal_actions(0).max_raise_to > h.game().legal_actions(0).min_raise_to + 5)
                 break;
             if (h.my_turn())
@@ -160,6 +160,8 @@ private slots:
         QVERIFY(h.my_turn());
         const Chips total = h.game().legal_actions(0).min_raise_to + 5;
         QVERIFY(h.click(QStringLiteral("opener_button")));
+        QCOMPARE(h.text(QStringLiteral("quick_0")), QStringLiteral("⅓ 池"));
+        h.shot(QStringLiteral("sheet-bet-after-flop"));
         QVERIFY(h.click(QStringLiteral("amount_field")));
         QTest::keyClick(h.window, Qt::Key_A, Qt::ControlModifier);
         h.type(QString::number(total));

@@ -90,6 +90,11 @@ private slots:
         QVERIFY(font.isValid());
         // A subset really is a subset: a rare character the app never uses is absent.
         QVERIFY(!font.supportsCharacter(char32_t(0x9f98)));
+        QRawFont fallback;
+        QFile fallback_file(QString::fromLatin1(tallowick::ui::FALLBACK_FONT_REGULAR));
+        QVERIFY(fallback_file.open(QIODevice::ReadOnly));
+        fallback.loadFromData(fallback_file.readAll(), 16, QFont::PreferNoHinting);
+        QVERIFY(fallback.isValid());
 
         std::map<char32_t, std::set<QString>> missing;
         int files = 0;
@@ -107,7 +112,7 @@ private slots:
                 for (const char32_t code : text.toUcs4()) {
                     if (code < 0x20 || code == 0x7f)
                         continue;
-                    if (!font.supportsCharacter(code))
+                    if (!font.supportsCharacter(code) && !fallback.supportsCharacter(code))
                         missing[code].insert(QFileInfo(path).fileName());
                 }
             }
