@@ -1,0 +1,121 @@
+// Moving between the table, its sheets, the lobby and the quit question: the back action, the
+// system back button, the lobby's pickers and the canvas that follows the text size.
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "controller_harness.h"
+#include "poker/preferences.h"
+
+using tallowick::test::Harness;
+using namespace tallowick;
+
+namespace {
+
+std::filesystem::path path_of(const QTemporaryDir& dir) { return dir.path().toStdString(); }
+
+} // namespace
+
+class ControllerNavigationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void the_canvas_follows_the_text_size_data()
+    {
+        QTest::addColumn<int>("text_size");
+        QTest::addColumn<QSize>("canvas");
+        QTest::newRow("small") << 0 << QSize(590, 1049);
+        QTest::newRow("standard") << 1 << QSize(540, 960);
+        QTest::newRow("large") << 2 << QSize(510, 907);
+    }
+    void the_canvas_follows_the_text_size()
+    {
+        QFETCH(int, text_size);
+        QFETCH(QSize, canvas);
+        QTemporaryDir dir;
+        Json values = Preferences().values();
+        values["text_size"] = text_size;
+        QVERIFY(!Preferences::save_values(values, path_of(dir) / Preferences::FILE_NAME));
+        Harness h(path_of(dir));
+        QVERIFY(h.canvas);
+        QCOMPARE(h.canvas->size().toSize(), canvas);
+        h.window->resize(405, 720);
+        QTRY_COMPARE(h.canvas->scale(), std::min(405.0 / canvas.width(), 720.0 / canvas.height()));
+    }
+
+    void back_walks_down_the_layers()
+    {
+        QTemporaryDir dir;
+        Harness h(path_of(dir));
+        // With no table, leaving the lobby asks to quit.
+        h.key(Qt::Key_Escape);
+        QCOMPARE(h.controller->top_modal(), QStringLiteral("confirm"));
+        QCOMPARE(h.controller->modals().value("confirm_heading").toString(),
+            QStringLiteral("退出 Tallowick？"));
+        h.key(Qt::Key_Escape);
+        QCOMPARE(h.controller->top_modal(), QStringLiteral("lobby"));
+
+        QVERIFY(h.click(QStringLiteral("lobby_start")));
+        QCOMPARE(h.controller->top_modal(), QString());
+        // The bare table: back opens the lobby, whose back returns to the table.
+        h.key(Qt::Key_Escape);
+        QCOMPARE(h.controller->top_modal(), QStringLiteral("lobby"));
+        QCOMPARE(h.text(QStringLiteral("lobby_back")), QStringLiteral("‹ 返回牌桌"));
+        QVERIFY(h.text(QStringLiteral("lobby_summary")).contains(QStringLiteral("现有牌桌将被替换")));
+        QVERIFY(h.click(QStringLiteral("lobby_back")));
+        QCOMPARE(h.controller->top_modal(), QString());
+
+        // Two system back events 200 ms apart close one layer.
+        QVERIFY(h.click(QStringLiteral("more_button")));
+        QCOMPARE(h.controller->top_modal(), QStringLiteral("menu"));
+        QVERIFY(h.click(QStringLiteral("menu_action_log")));
+        QCOMPARE(h.controller->top_modal(), QStringLiteral("info"));
+        QVERIFY(h.controller->modals().value("info_text").toString().contains(QStringLiteral("牌局 ID  ")));
+        QVERIFY(h.controller->system_back(10000));
+        QVERIFY(!h.controller->system_back(10200));
+        QCOMPARE(h.controller->top_modal(), QString());
+        QVERIFY(h.controller->system_back(10400));
+        QCOMPARE(h.controller->top_modal(), QStringLiteral("lobby"));
+    }
+
+    void the_lobby_follows_its_pickers()
+    {
+        QTemporaryDir dir;
+        Harness h(path_of(dir));
+        QQuickItem* grid = h.item(QStringLiteral("opponent_grid"));
+        for (int count = 2; count <= 6; ++count) {
+            h.controller->_select_count(count);
+            QTRY_COMPARE(grid->childItems().size() - 1, count - 1); // one item is the repeater
+            QCOMPARE(h.text(QStringLiteral("lobby_start")), QStringLiteral("开始 %1 人桌").arg(count));
+        }
+        h.controller->_select_depth(0);
+        QCOMPARE(h.text(QStringLiteral("lobby_summary")),
+            QStringLiteral("6 人桌 · 每人 15 BB · 盲注 5 / 10 · 对手 标准 × 5\n虚拟筹码 · 无前注 · 无抽水"));
+        h.shot(QStringLiteral("lobby-six-seats"));
+        QVERIFY(h.click(QStringLiteral("lobby_start")));
+        QCOMPARE(h.game().seat_count(), 6);
+        QCOMPARE(h.game().seat(3).stack + h.game().seat(3).street_bet, 150);
+        // The count and depth are remembered for the next start.
+        QVERIFY(h.controller->game());
+        Harness again(path_of(dir));
+        QCOMPARE(again.controller->lobby().value("count").toInt(), 6);
+        QCOMPARE(again.controller->lobby().value("depth_index").toInt(), 0);
+    }
+
+    void closing_the_window_saves_and_quits()
+    {
+        QTemporaryDir dir;
+        Harness h(path_of(dir));
+        QVERIFY(h.click(QStringLiteral("lobby_start")));
+        h.controller->_unit_changed(0);
+        QSignalSpy quit(h.controller.get(), &app::AppController::quit_requested);
+        h.window->close();
+        QCOMPARE(quit.count(), 1);
+        const Json values = Preferences::load_values(path_of(dir) / Preferences::FILE_NAME);
+        QCOMPARE(values["bb"].get<bool>(), false);
+        QVERIFY(std::filesystem::exists(path_of(dir) / Session::FILE_NAME));
+    }
+};
+
+QTEST_MAIN(ControllerNavigationTest)
+#include "controller_navigation_test.moc"
