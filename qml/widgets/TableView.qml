@@ -121,6 +121,7 @@ Item {
         id: seat_repeater
         model: root.model ? root.model.seats : []
         SeatPanel {
+            objectName: "seat_panel_" + index
             entry: modelData
             four_color: root.model.four_color
             motion: root.animate

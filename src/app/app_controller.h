@@ -85,7 +85,8 @@ public:
     // The table loop.
     Q_INVOKABLE void _start_table(int count);
     Q_INVOKABLE void _next_hand();
-    Q_INVOKABLE void _human_action(const QString& action, qint64 amount = 0, bool confirmed = false);
+    Q_INVOKABLE void _human_action(
+        const QString& action, qint64 amount = 0, bool confirmed = false);
     Q_INVOKABLE void _submit_raise();
     Q_INVOKABLE void _submit_all_in();
     Q_INVOKABLE void _toggle_pause();
@@ -174,8 +175,8 @@ private:
     void update_controls(const View& view);
     void update_amount();
     void update_lobby();
-    void request_confirmation(const QString& heading, const QString& message,
-        const QString& action, std::function<void()> callback);
+    void request_confirmation(const QString& heading, const QString& message, const QString& action,
+        std::function<void()> callback);
     void open_info(const QString& heading, const QString& message, int opponent = -1);
     void show_table_error(const std::string& text);
     void check_saved_session();

@@ -55,8 +55,7 @@ int main(int argc, char* argv[])
             controller.focus_changed(state == Qt::ApplicationActive);
         });
     if (arguments.contains(QStringLiteral("--smoke-test")))
-        QTimer::singleShot(0, &controller, [&controller] {
-            QGuiApplication::exit(controller.run_smoke_test());
-        });
+        QTimer::singleShot(
+            0, &controller, [&controller] { QGuiApplication::exit(controller.run_smoke_test()); });
     return QGuiApplication::exec();
 }

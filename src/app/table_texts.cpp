@@ -18,7 +18,10 @@ std::vector<std::string> names_of(const View& view)
     return names;
 }
 
-bool seat_to_act(const View& view) { return view.legal.valid && view.actor == 0; }
+bool seat_to_act(const View& view)
+{
+    return view.legal.valid && view.actor == 0;
+}
 
 } // namespace
 
@@ -52,7 +55,8 @@ std::string explanation_text(const View& view, bool live_teaching, bool use_bb)
         return "对局教学已关闭 · 下方保留公开行动记录。";
     if (view.phase == Phase::Complete) {
         if (view.result && view.result->showdown)
-            return "每人选出最佳五张，逐个结算主池和边池。同牌力平分，多出的零头按庄家左侧顺序分配。"
+            return "每人选出最佳五张，逐个结算主池和边池。同牌力平分，多出的零头按庄家左侧顺序分配"
+                   "。"
                    "\n可向下查看各玩家牌型与分池结果。";
         return "只剩一位玩家未弃牌，无需摊牌即可赢得底池。无人跟注的多余投入已退回。";
     }

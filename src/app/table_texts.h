@@ -51,7 +51,7 @@ struct Controls {
 };
 
 // `blocked`: paused, or a modal other than the bet sheet is on top; `modal_open`: any modal.
-Controls controls_for(const View& view, bool paused, bool modal_open, bool bet_sheet_on_top,
-    bool use_bb);
+Controls controls_for(
+    const View& view, bool paused, bool modal_open, bool bet_sheet_on_top, bool use_bb);
 
 } // namespace tallowick::app

@@ -92,7 +92,8 @@ public:
         QQuickItem* target = item(name);
         if (!target || !shown(target) || !target->isEnabled())
             return false;
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        const QPointF centre
+            = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
         return true;
     }

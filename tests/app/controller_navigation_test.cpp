@@ -12,7 +12,10 @@ using namespace tallowick;
 
 namespace {
 
-std::filesystem::path path_of(const QTemporaryDir& dir) { return dir.path().toStdString(); }
+std::filesystem::path path_of(const QTemporaryDir& dir)
+{
+    return dir.path().toStdString();
+}
 
 } // namespace
 
@@ -61,7 +64,8 @@ private slots:
         h.key(Qt::Key_Escape);
         QCOMPARE(h.controller->top_modal(), QStringLiteral("lobby"));
         QCOMPARE(h.text(QStringLiteral("lobby_back")), QStringLiteral("‹ 返回牌桌"));
-        QVERIFY(h.text(QStringLiteral("lobby_summary")).contains(QStringLiteral("现有牌桌将被替换")));
+        QVERIFY(
+            h.text(QStringLiteral("lobby_summary")).contains(QStringLiteral("现有牌桌将被替换")));
         QVERIFY(h.click(QStringLiteral("lobby_back")));
         QCOMPARE(h.controller->top_modal(), QString());
 
@@ -70,7 +74,10 @@ private slots:
         QCOMPARE(h.controller->top_modal(), QStringLiteral("menu"));
         QVERIFY(h.click(QStringLiteral("menu_action_log")));
         QCOMPARE(h.controller->top_modal(), QStringLiteral("info"));
-        QVERIFY(h.controller->modals().value("info_text").toString().contains(QStringLiteral("牌局 ID  ")));
+        QVERIFY(h.controller->modals()
+                    .value("info_text")
+                    .toString()
+                    .contains(QStringLiteral("牌局 ID  ")));
         QVERIFY(h.controller->system_back(10000));
         QVERIFY(!h.controller->system_back(10200));
         QCOMPARE(h.controller->top_modal(), QString());
@@ -86,11 +93,13 @@ private slots:
         for (int count = 2; count <= 6; ++count) {
             h.controller->_select_count(count);
             QTRY_COMPARE(grid->childItems().size() - 1, count - 1); // one item is the repeater
-            QCOMPARE(h.text(QStringLiteral("lobby_start")), QStringLiteral("开始 %1 人桌").arg(count));
+            QCOMPARE(
+                h.text(QStringLiteral("lobby_start")), QStringLiteral("开始 %1 人桌").arg(count));
         }
         h.controller->_select_depth(0);
         QCOMPARE(h.text(QStringLiteral("lobby_summary")),
-            QStringLiteral("6 人桌 · 每人 15 BB · 盲注 5 / 10 · 对手 标准 × 5\n虚拟筹码 · 无前注 · 无抽水"));
+            QStringLiteral(
+                "6 人桌 · 每人 15 BB · 盲注 5 / 10 · 对手 标准 × 5\n虚拟筹码 · 无前注 · 无抽水"));
         h.shot(QStringLiteral("lobby-six-seats"));
         QVERIFY(h.click(QStringLiteral("lobby_start")));
         QCOMPARE(h.game().seat_count(), 6);

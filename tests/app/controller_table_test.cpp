@@ -15,7 +15,10 @@ using namespace tallowick;
 
 namespace {
 
-std::filesystem::path path_of(const QTemporaryDir& dir) { return dir.path().toStdString(); }
+std::filesystem::path path_of(const QTemporaryDir& dir)
+{
+    return dir.path().toStdString();
+}
 
 std::string read_all(const std::filesystem::path& path)
 {
@@ -32,7 +35,8 @@ bool pick(Harness& h, const char* picker, int index)
     QQuickItem* segment = Harness::find(row, QStringLiteral("segment_%1").arg(index));
     if (!segment)
         return false;
-    const QPointF centre = segment->mapToScene(QPointF(segment->width() / 2, segment->height() / 2));
+    const QPointF centre
+        = segment->mapToScene(QPointF(segment->width() / 2, segment->height() / 2));
     QTest::mouseClick(h.window, Qt::LeftButton, {}, centre.toPoint());
     return true;
 }
@@ -56,7 +60,10 @@ void to_my_turn(Harness& h)
     }
 }
 
-const Event& last_event(const Harness& h) { return h.game().events().back(); }
+const Event& last_event(const Harness& h)
+{
+    return h.game().events().back();
+}
 
 } // namespace
 
@@ -72,7 +79,8 @@ private slots:
         QCOMPARE(h.controller->top_modal(), QStringLiteral("lobby"));
         QVERIFY(pick(h, "count_picker", 1));
         QCOMPARE(h.item(QStringLiteral("opponent_grid"))->childItems().size() - 1, 2);
-        QVERIFY(h.text(QStringLiteral("lobby_summary")).startsWith(QStringLiteral("3 人桌 · 每人 100 BB")));
+        QVERIFY(h.text(QStringLiteral("lobby_summary"))
+                    .startsWith(QStringLiteral("3 人桌 · 每人 100 BB")));
         h.shot(QStringLiteral("lobby"));
         QVERIFY(start_from_lobby(h, 3));
         QCOMPARE(h.controller->top_modal(), QString());
@@ -81,15 +89,18 @@ private slots:
         bool shot_mine = false, shot_theirs = false;
         for (int step = 0; step < 200 && h.game().phase() != Phase::Complete; ++step) {
             if (h.my_turn()) {
-                QVERIFY(h.text(QStringLiteral("turn_label")).endsWith(QStringLiteral("轮到你行动")));
+                QVERIFY(
+                    h.text(QStringLiteral("turn_label")).endsWith(QStringLiteral("轮到你行动")));
                 if (!shot_mine)
                     shot_mine = !h.shot(QStringLiteral("table-your-turn")).isEmpty();
                 QVERIFY(h.click(QStringLiteral("check_call_button")));
             } else {
                 QVERIFY(h.timer->is_active());
                 if (!shot_theirs) {
-                    QVERIFY(h.text(QStringLiteral("turn_label")).endsWith(QStringLiteral("准备行动…"))
-                        || h.text(QStringLiteral("turn_label")).startsWith(QStringLiteral("你已弃牌")));
+                    QVERIFY(
+                        h.text(QStringLiteral("turn_label")).endsWith(QStringLiteral("准备行动…"))
+                        || h.text(QStringLiteral("turn_label"))
+                               .startsWith(QStringLiteral("你已弃牌")));
                     shot_theirs = !h.shot(QStringLiteral("table-computer-acting")).isEmpty();
                 }
                 QVERIFY(h.timer->fire());
@@ -99,14 +110,18 @@ private slots:
         QVERIFY(h.text(QStringLiteral("turn_label")).startsWith(QStringLiteral("你 · ")));
         QCOMPARE(h.text(QStringLiteral("next_button")), QStringLiteral("下一手 · 保留筹码"));
         QVERIFY(!Harness::shown(h.item(QStringLiteral("fold_button"))));
-        QVERIFY(h.controller->screen().value("log").toString().startsWith(QStringLiteral("牌局 ID  ")));
+        QVERIFY(
+            h.controller->screen().value("log").toString().startsWith(QStringLiteral("牌局 ID  ")));
         QCOMPARE(h.controller->storage().save_status(), std::string(TableStorage::SAVED));
         QCOMPARE(History::files(path_of(dir) / "hands").size(), std::size_t { 1 });
         h.shot(QStringLiteral("table-complete"));
 
-        QVERIFY(h.click(QStringLiteral("seat_panel_1")) || (h.controller->_seat_details(1), true));
+        QVERIFY(h.click(QStringLiteral("seat_panel_1")));
         QCOMPARE(h.controller->top_modal(), QStringLiteral("info"));
-        QVERIFY(h.controller->modals().value("info_text").toString().contains(QStringLiteral("底牌：")));
+        QVERIFY(h.controller->modals()
+                    .value("info_text")
+                    .toString()
+                    .contains(QStringLiteral("底牌：")));
         h.shot(QStringLiteral("sheet-seat-details"));
         h.key(Qt::Key_Escape);
         QCOMPARE(h.controller->top_modal(), QString());
@@ -150,7 +165,8 @@ private slots:
         for (int step = 0; step < 200; ++step) {
             to_my_turn(h);
             if (h.my_turn() && h.game().phase() != Phase::Preflop && h.game().legal_actions(0).raise
-                && h.game().legal_actions(0).max_raise_to > h.game().legal_actions(0).min_raise_to + 5)
+                && h.game().legal_actions(0).max_raise_to
+                    > h.game().legal_actions(0).min_raise_to + 5)
                 break;
             if (h.my_turn())
                 QVERIFY(h.click(QStringLiteral("check_call_button")));
@@ -260,7 +276,8 @@ private slots:
         if (h.game().phase() == Phase::Complete)
             return;
         QCOMPARE(h.timer->interval(), 80);
-        QCOMPARE(h.text(QStringLiteral("turn_label")), QStringLiteral("你已弃牌 · 正在观看其余玩家（快进）"));
+        QCOMPARE(h.text(QStringLiteral("turn_label")),
+            QStringLiteral("你已弃牌 · 正在观看其余玩家（快进）"));
         h.controller->_fast_fold_changed(false);
         QCOMPARE(h.timer->interval(), 650);
         h.controller->_speed_changed(2);
@@ -300,7 +317,8 @@ private slots:
 
         Harness second(data);
         QCOMPARE(second.controller->top_modal(), QStringLiteral("home"));
-        QVERIFY(second.text(QStringLiteral("resume_text")).contains(QStringLiteral("上次的 3 人桌")));
+        QVERIFY(
+            second.text(QStringLiteral("resume_text")).contains(QStringLiteral("上次的 3 人桌")));
         second.shot(QStringLiteral("resume-choice"));
         QVERIFY(second.click(QStringLiteral("resume_primary")));
         QCOMPARE(second.controller->top_modal(), QString());
@@ -410,7 +428,8 @@ private slots:
         QCOMPARE(h.controller->modals().value("confirm_heading").toString(),
             QStringLiteral("补码重开本桌？"));
         QCOMPARE(h.controller->modals().value("confirm_message").toString(),
-            QStringLiteral("所有座位将恢复为 15 BB，重新开始 2 人练习桌。已完成的历史牌局会保留。"));
+            QStringLiteral(
+                "所有座位将恢复为 15 BB，重新开始 2 人练习桌。已完成的历史牌局会保留。"));
         h.shot(QStringLiteral("dialog-refill"));
         QVERIFY(h.click(QStringLiteral("confirm_accept")));
         QCOMPARE(h.game().hand_number(), 1);

@@ -34,12 +34,16 @@ private slots:
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("all_in");
         QTest::newRow("deep, facing the blind") << qint64(1000) << false << "跟注\n5"
-                                                << "加注\n最少到 20" << "全押 995";
+                                                << "加注\n最少到 20"
+                                                << "全押 995";
         QTest::newRow("no bet yet after the flop") << qint64(1000) << true << "过牌"
-                                                   << "下注\n最少 10" << "全押 990";
+                                                   << "下注\n最少 10"
+                                                   << "全押 990";
         QTest::newRow("too short for a full raise") << qint64(17) << false << "跟注\n5"
-                                                    << "全押\n17" << "全押 12";
-        QTest::newRow("calling puts it all in") << qint64(8) << false << "跟注全押\n3" << "加注"
+                                                    << "全押\n17"
+                                                    << "全押 12";
+        QTest::newRow("calling puts it all in") << qint64(8) << false << "跟注全押\n3"
+                                                << "加注"
                                                 << "全押 3";
     }
     void buttons_say_what_pressing_them_does()
