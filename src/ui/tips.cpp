@@ -54,6 +54,9 @@ void Tips::hover(QQuickItem* target, const QString& text)
         clear();
         return;
     }
+    if (target == quiet_)
+        return;
+    quiet_ = nullptr;
     if (shown() && target_ == target) {
         set(target, text, true);
         return;
@@ -91,6 +94,7 @@ void Tips::press(QQuickItem* target)
 {
     if (target && target == target_)
         clear();
+    quiet_ = target;
 }
 
 void Tips::clear()

@@ -23,7 +23,9 @@ QPointF tip_position(const QRectF& target, const QSizeF& bubble, const QSizeF& a
 // screen) draws `text` next to `target` while `shown` is true.
 //
 // A pointer resting on a widget shows its text after HOVER_DELAY_MS; leaving or pressing the
-// widget hides it. A long press (touch) shows it at once and hides it LINGER_MS after release,
+// widget hides it, and a pressed widget stays quiet until the pointer rests on another one (a
+// button that is disabled and enabled again under a still pointer would otherwise show its
+// text after every press, over the words the press just changed). A long press (touch) shows it at once and hides it LINGER_MS after release,
 // so a finger that covered the widget can still read it.
 class Tips : public QObject {
     Q_OBJECT
@@ -74,6 +76,7 @@ private:
     bool shown_ = false;
     // True from a long press until its linger ends; the pointer leaving then does not hide.
     bool held_ = false;
+    QPointer<QQuickItem> quiet_; // pressed last; its hover shows nothing
     QTimer delay_;
     QTimer linger_;
 };

@@ -150,6 +150,24 @@ private slots:
         QVERIFY(!tips.shown());
     }
 
+    void a_pressed_widget_stays_quiet_until_another_is_hovered()
+    {
+        Tips tips;
+        QQuickItem a, b;
+        tips.hover(&a, QStringLiteral("过牌或跟注（空格）"));
+        tips.press(&a);
+        // The button went disabled and came back under the resting pointer.
+        tips.leave(&a);
+        tips.hover(&a, QStringLiteral("过牌或跟注（空格）"));
+        QTest::qWait(Tips::HOVER_DELAY_MS + 100);
+        QVERIFY(!tips.shown());
+        tips.hover(&b, QStringLiteral("弃牌（快捷键 F）"));
+        tips.leave(&b);
+        tips.hover(&a, QStringLiteral("过牌或跟注（空格）"));
+        QTRY_VERIFY(tips.shown());
+        QCOMPARE(tips.target(), &a);
+    }
+
     void long_press_shows_at_once_and_lingers_after_release()
     {
         Tips tips;
