@@ -4,6 +4,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QSurfaceFormat>
 #include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
@@ -31,7 +32,16 @@ int main(int argc, char* argv[])
     options.capture = arguments.contains(QStringLiteral("--capture-test"));
     options.data_dir
         = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
+    const bool smoke = options.smoke;
     tallowick::app::AppController controller(std::move(options));
+    // The frame rate follows the performance preference: every other vertical refresh (30 frames
+    // a second on the usual display) in the saving mode, every refresh otherwise. The headless
+    // run is never held back.
+    if (!smoke) {
+        QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+        format.setSwapInterval(controller.prefs().performance_mode == 1 ? 2 : 1);
+        QSurfaceFormat::setDefaultFormat(format);
+    }
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
