@@ -12,44 +12,12 @@
 #include "poker/preflop_chart.h"
 #include "poker/pushfold.h"
 #include "poker/table.h"
+#include "support/decks.h"
 
 namespace tallowick {
 namespace {
 
-Card card(std::string_view text)
-{
-    return *parse_card(text);
-}
-
-// A deck that deals the holes (in dealing order, from the seat after the button) and the board.
-std::vector<Card> deck_with(const std::vector<std::vector<std::string_view>>& holes,
-    const std::vector<std::string_view>& board)
-{
-    const std::size_t n = holes.size();
-    std::vector<Card> deck(DECK_SIZE, -1);
-    std::vector<bool> used(DECK_SIZE, false);
-    const auto put = [&](std::size_t at, std::string_view text) {
-        deck[at] = card(text);
-        used[static_cast<std::size_t>(deck[at])] = true;
-    };
-    for (std::size_t i = 0; i < n; ++i) {
-        put(i, holes[i][0]);
-        put(n + i, holes[i][1]);
-    }
-    const std::size_t board_at[] = { 2 * n + 1, 2 * n + 2, 2 * n + 3, 2 * n + 5, 2 * n + 7 };
-    for (std::size_t i = 0; i < board.size(); ++i)
-        put(board_at[i], board[i]);
-    Card next = 0;
-    for (Card& c : deck) {
-        if (c >= 0)
-            continue;
-        while (used[static_cast<std::size_t>(next)])
-            ++next;
-        c = next;
-        used[static_cast<std::size_t>(next)] = true;
-    }
-    return deck;
-}
+using testing::deck_with;
 
 struct Step {
     int seat;
@@ -57,7 +25,7 @@ struct Step {
     Chips to = 0;
 };
 
-View spot_view(int seats, int button, const std::vector<std::vector<std::string_view>>& holes,
+View spot_view(int seats, int button, const std::vector<std::vector<std::string>>& holes,
     const std::vector<Step>& steps)
 {
     static const bool data = [] {

@@ -60,6 +60,15 @@ void to_my_turn(Harness& h)
     }
 }
 
+// A table of `count` seats from the lobby, played on to seat 0's first decision.
+bool seated_at_my_turn(Harness& h, int count)
+{
+    if (!start_from_lobby(h, count))
+        return false;
+    to_my_turn(h);
+    return h.my_turn();
+}
+
 const Event& last_event(const Harness& h)
 {
     return h.game().events().back();
@@ -135,9 +144,7 @@ private slots:
     {
         QTemporaryDir dir;
         Harness h(path_of(dir));
-        QVERIFY(start_from_lobby(h, 2));
-        to_my_turn(h);
-        QVERIFY(h.my_turn());
+        QVERIFY(seated_at_my_turn(h, 2));
         QVERIFY(h.controller->prefs().use_bb);
         h.key(Qt::Key_R);
         QCOMPARE(h.controller->top_modal(), QStringLiteral("bet"));
@@ -190,9 +197,7 @@ private slots:
     {
         QTemporaryDir dir;
         Harness h(path_of(dir));
-        QVERIFY(start_from_lobby(h, 2));
-        to_my_turn(h);
-        QVERIFY(h.my_turn());
+        QVERIFY(seated_at_my_turn(h, 2));
         const std::size_t events = h.game().events().size();
 
         // Cancelled: nothing happens.
@@ -268,9 +273,7 @@ private slots:
     {
         QTemporaryDir dir;
         Harness h(path_of(dir));
-        QVERIFY(start_from_lobby(h, 6));
-        to_my_turn(h);
-        QVERIFY(h.my_turn());
+        QVERIFY(seated_at_my_turn(h, 6));
         h.key(Qt::Key_F);
         QVERIFY(h.game().seat(0).folded);
         if (h.game().phase() == Phase::Complete)
@@ -368,9 +371,7 @@ private slots:
     {
         QTemporaryDir dir;
         Harness h(path_of(dir));
-        QVERIFY(start_from_lobby(h, 2));
-        to_my_turn(h);
-        QVERIFY(h.my_turn());
+        QVERIFY(seated_at_my_turn(h, 2));
         const std::size_t events = h.game().events().size();
         QVERIFY(h.click(QStringLiteral("more_button")));
         for (const int key : { Qt::Key_F, Qt::Key_P, Qt::Key_R, Qt::Key_C })
@@ -395,9 +396,7 @@ private slots:
     {
         QTemporaryDir dir;
         Harness h(path_of(dir));
-        QVERIFY(start_from_lobby(h, 2));
-        to_my_turn(h);
-        QVERIFY(h.my_turn());
+        QVERIFY(seated_at_my_turn(h, 2));
         h.controller->_human_action(QStringLiteral("raise"), 11, true);
         QVERIFY(h.my_turn());
         const QString text = h.text(QStringLiteral("turn_label"));

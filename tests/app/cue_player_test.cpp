@@ -8,6 +8,7 @@
 
 #include "app/cue_player.h"
 #include "poker/table.h"
+#include "support/decks.h"
 
 using tallowick::Card;
 using tallowick::DECK_SIZE;
@@ -24,37 +25,19 @@ struct Step {
 };
 
 // A deck that deals `holes` (indexed by seat, two card texts each) with `button` on the button
-// and then the five `board` cards; the other positions hold the unused cards in ascending order.
+// and then the five `board` cards.
 std::vector<Card> ordered_deck(const QStringList& holes, const QStringList& board, int button)
 {
     const int n = static_cast<int>(holes.size());
-    std::vector<Card> deck(DECK_SIZE, -1);
-    const auto put = [&](int at, const QString& text) {
-        deck[static_cast<std::size_t>(at)] = tallowick::parse_card(text.toStdString()).value();
-    };
+    std::vector<std::vector<std::string>> dealt;
     for (int k = 0; k < n; ++k) {
         const QStringList pair = holes[(button + 1 + k) % n].split(' ');
-        put(k, pair[0]);
-        put(n + k, pair[1]);
+        dealt.push_back({ pair[0].toStdString(), pair[1].toStdString() });
     }
-    const int board_at[] = { 2 * n + 1, 2 * n + 2, 2 * n + 3, 2 * n + 5, 2 * n + 7 };
-    for (int i = 0; i < board.size(); ++i)
-        put(board_at[i], board[i]);
-    std::vector<bool> used(DECK_SIZE, false);
-    for (Card c : deck) {
-        if (c >= 0)
-            used[static_cast<std::size_t>(c)] = true;
-    }
-    Card next = 0;
-    for (Card& c : deck) {
-        if (c >= 0)
-            continue;
-        while (used[static_cast<std::size_t>(next)])
-            ++next;
-        c = next;
-        used[static_cast<std::size_t>(next++)] = true;
-    }
-    return deck;
+    std::vector<std::string> cards;
+    for (const QString& c : board)
+        cards.push_back(c.toStdString());
+    return tallowick::testing::deck_with(dealt, cards);
 }
 
 // A seeded table and a cue player that sees it after every step, as a phone with haptics on
