@@ -99,7 +99,13 @@ void AppController::save_preferences()
     values["depth"] = starting_bb_;
     std::error_code error;
     std::filesystem::create_directories(options_.data_dir, error);
+    const std::string before = settings_status_;
     settings_status_ = Preferences::save_values(values, prefs_path_) ? SETTINGS_FAILED : "";
+    // The texts that carry the failure show it (or drop it) at once.
+    if (settings_status_ != before) {
+        update_lobby();
+        _refresh();
+    }
 }
 
 QVariantMap AppController::settings() const

@@ -367,6 +367,28 @@ private slots:
         QVERIFY(h.controller->game());
     }
 
+    void failed_writes_are_reported_on_the_turn_label()
+    {
+        QTemporaryDir dir;
+        // The data folder cannot be created: a plain file stands where its parent should be.
+        std::ofstream(path_of(dir) / "blocked") << "x";
+        Harness h(path_of(dir) / "blocked" / "data");
+        QVERIFY(seated_at_my_turn(h, 2));
+        const QString turn = h.text(QStringLiteral("turn_label"));
+        QVERIFY(turn.contains(QStringLiteral(" · 当前进度保存失败，请检查存储空间")));
+        QVERIFY(turn.contains(QStringLiteral(" · 设置保存失败，请检查存储空间")));
+        QVERIFY(h.text(QStringLiteral("lobby_summary")).endsWith(QStringLiteral(" · 设置保存失败，请检查存储空间")));
+        h.key(Qt::Key_F);
+        to_my_turn(h);
+        while (h.game().phase() != Phase::Complete) {
+            h.key(Qt::Key_F);
+            h.run_computers();
+        }
+        QVERIFY(h.text(QStringLiteral("turn_label"))
+                    .contains(QStringLiteral("\n保存失败 · 请检查存储空间；返回此页会重试")));
+        h.shot(QStringLiteral("table-save-failed"));
+    }
+
     void keys_are_swallowed_under_a_modal()
     {
         QTemporaryDir dir;
