@@ -78,6 +78,7 @@ private slots:
                     .value("info_text")
                     .toString()
                     .contains(QStringLiteral("牌局 ID  ")));
+        h.shot(QStringLiteral("sheet-action-log"));
         QVERIFY(h.controller->system_back(10000));
         QVERIFY(!h.controller->system_back(10200));
         QCOMPARE(h.controller->top_modal(), QString());
