@@ -4,13 +4,14 @@
 // a second of start-up, and under 300 MB resident after a hundred hands.
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -25,6 +26,9 @@ namespace {
 using tallowick::Phase;
 using tallowick::test::Harness;
 using Clock = std::chrono::steady_clock;
+
+// One frame at 60 Hz.
+constexpr double FRAME_BUDGET_MS = 16.0;
 
 // What constructing the application object cost in main (platform plugin and all), in ms.
 double app_init_ms = 0;
@@ -53,39 +57,61 @@ std::pair<double, double> resident_mb()
     return { now, peak };
 }
 
-// Draws one frame of the window the way the screen would get it: pending events first (queued
-// signals, polish), then a full render of the scene.
-void render_frame(QQuickWindow& window)
+// Runs the event loop until the window's render loop has drawn a frame and put it on screen,
+// as the app's own loop would after a change: pending events first (queued signals, polish),
+// then the scene synchronised (painted items repaint here) and drawn. `request` asks for a
+// frame even when nothing changed. False when no frame came within five seconds.
+bool next_frame(QQuickWindow& window, bool request = true)
 {
-    QCoreApplication::processEvents();
-    benchmark::DoNotOptimize(window.grabWindow());
+    QEventLoop loop;
+    bool swapped = false;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
+        swapped = true;
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    if (request)
+        window.update();
+    loop.exec();
+    return swapped;
 }
 
 // Moves the table on until a computer is to act: deals the next hand when one ends (accepting
-// the refill question when seat 0 has busted) and checks or calls for seat 0. Returns the number
-// of hands that ended on the way, or -1 when the table is stuck.
-int to_computer_turn(Harness& h)
+// the refill question when seat 0 has busted) and checks or calls for seat 0. False when the
+// table is stuck.
+bool to_computer_turn(Harness& h)
 {
-    int ended = 0;
     for (int guard = 0; guard < 1000; ++guard) {
         const tallowick::Table* game = h.controller->game();
-        if (h.controller->top_modal() == QLatin1String("confirm")) {
+        if (h.controller->top_modal() == QLatin1String("confirm"))
             h.controller->_accept_confirmation();
-        } else if (!game) {
-            return -1;
-        } else if (game->phase() == Phase::Complete) {
-            ++ended;
+        else if (!game)
+            return false;
+        else if (game->phase() == Phase::Complete)
             h.controller->_next_hand();
-        } else if (game->actor() == 0) {
+        else if (game->actor() == 0)
             h.controller->_human_action(QStringLiteral("check_call"));
-        } else if (h.timer->is_active()) {
-            return ended;
-        } else {
-            return -1;
-        }
+        else
+            return h.timer->is_active();
     }
-    return -1;
+    return false;
 }
+
+// When the window last began synchronising the scene with the items, began drawing it, and
+// finished drawing it: the three stages of a frame after the events and polish before it.
+struct FrameStages {
+    explicit FrameStages(QQuickWindow& window)
+    {
+        const auto mark = [&window](Clock::time_point& at, auto signal) {
+            QObject::connect(
+                &window, signal, &window, [&at] { at = Clock::now(); }, Qt::DirectConnection);
+        };
+        mark(sync, &QQuickWindow::beforeSynchronizing);
+        mark(render, &QQuickWindow::beforeRendering);
+        mark(drawn, &QQuickWindow::afterRendering);
+    }
+    Clock::time_point sync, render, drawn;
+};
 
 // A six-seat table at 100 big blinds, started as the lobby starts it, in a fresh data folder.
 bool start_six_seats(Harness& h)
@@ -97,51 +123,6 @@ bool start_six_seats(Harness& h)
     const tallowick::Table* game = h.controller->game();
     return game && game->seat_count() == 6 && h.controller->starting_bb() == 100;
 }
-
-// One computer action and the frame that shows it. The action is the controller's whole step:
-// the computer's choice, every display refreshed, the finished hand and the running table
-// saved. Dealing on and seat 0's answers happen outside the timed region, each followed by a
-// frame of its own so that the timed frame draws only what the computer changed. With motion on
-// (the argument), the frame also carries the animations the action started, as users see it.
-void BM_ComputerStepFrame(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    Harness h(path_of(dir));
-    tallowick::ui::Style::instance()->set_motion(state.range(0) != 0);
-    if (!start_six_seats(h)) {
-        state.SkipWithError("the six-seat table did not start");
-        return;
-    }
-    double worst = 0, step_total = 0, frame_total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (to_computer_turn(h) < 0) {
-            state.SkipWithError("the table stopped moving");
-            break;
-        }
-        render_frame(*h.window);
-        state.ResumeTiming();
-        const auto start = Clock::now();
-        h.controller->step_computer();
-        const auto stepped = Clock::now();
-        render_frame(*h.window);
-        const auto drawn = Clock::now();
-        worst = std::max(worst, ms_between(start, drawn));
-        step_total += ms_between(start, stepped);
-        frame_total += ms_between(stepped, drawn);
-    }
-    state.counters["max_ms"] = worst;
-    state.counters["step_ms"] = benchmark::Counter(step_total, benchmark::Counter::kAvgIterations);
-    state.counters["frame_ms"]
-        = benchmark::Counter(frame_total, benchmark::Counter::kAvgIterations);
-    tallowick::ui::Style::instance()->set_motion(true);
-}
-BENCHMARK(BM_ComputerStepFrame)
-    ->ArgName("motion")
-    ->Arg(0)
-    ->Arg(1)
-    ->MinTime(2.0)
-    ->Unit(benchmark::kMillisecond);
 
 // From nothing to the first frame on screen, in the order main() goes: the controller on an
 // empty data folder, the QML loaded (its window shows itself), the controller attached (it
@@ -173,14 +154,7 @@ void BM_ColdStart(benchmark::State& state)
                 = window ? window->findChild<QQuickItem*>(QStringLiteral("canvas")) : nullptr;
             if (canvas) {
                 controller.attach(canvas);
-                bool swapped = false;
-                QObject::connect(
-                    window, &QQuickWindow::frameSwapped, window, [&swapped] { swapped = true; });
-                QElapsedTimer waited;
-                waited.start();
-                while (!swapped && waited.elapsed() < 10000)
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                ok = swapped;
+                ok = next_frame(*window, false);
             }
             const double took = ms_between(start, Clock::now());
             if (first < 0)
@@ -189,7 +163,7 @@ void BM_ColdStart(benchmark::State& state)
         }
         state.ResumeTiming();
         if (!ok) {
-            state.SkipWithError("no frame came within ten seconds");
+            state.SkipWithError("no first frame came within five seconds");
             break;
         }
     }
@@ -198,8 +172,76 @@ void BM_ColdStart(benchmark::State& state)
 }
 BENCHMARK(BM_ColdStart)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// One computer action and the frame that shows it. The action is the controller's whole step:
+// the computer's choice, every display refreshed, the finished hand and the running table
+// saved. Dealing on and seat 0's answers happen outside the timed region, each followed by a
+// frame of its own so that the timed frame draws only what the computer changed. With motion on
+// (the argument), the frame also carries the animations the action started, as users see it.
+// Counters: the worst action with its frame, the share of actions over one 60 Hz frame, the
+// mean and worst of the step and of the frame apart, and the frame's mean stages: events and
+// polish, synchronising (painted items repaint there), drawing.
+void BM_ComputerStepFrame(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    Harness h(path_of(dir));
+    tallowick::ui::Style::instance()->set_motion(state.range(0) != 0);
+    if (!start_six_seats(h)) {
+        state.SkipWithError("the six-seat table did not start");
+        return;
+    }
+    const FrameStages stages(*h.window);
+    double worst = 0, worst_step = 0, worst_frame = 0, step_total = 0, frame_total = 0, slow = 0;
+    double events_total = 0, sync_total = 0, render_total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!to_computer_turn(h) || !next_frame(*h.window)) {
+            state.SkipWithError("the table stopped moving");
+            break;
+        }
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        h.controller->step_computer();
+        const auto stepped = Clock::now();
+        const bool drawn = next_frame(*h.window);
+        const auto end = Clock::now();
+        if (!drawn) {
+            state.SkipWithError("no frame came after the action");
+            break;
+        }
+        worst = std::max(worst, ms_between(start, end));
+        if (ms_between(start, end) > FRAME_BUDGET_MS)
+            ++slow;
+        worst_step = std::max(worst_step, ms_between(start, stepped));
+        worst_frame = std::max(worst_frame, ms_between(stepped, end));
+        step_total += ms_between(start, stepped);
+        frame_total += ms_between(stepped, end);
+        events_total += ms_between(stepped, stages.sync);
+        sync_total += ms_between(stages.sync, stages.render);
+        render_total += ms_between(stages.render, stages.drawn);
+    }
+    state.counters["max_ms"] = worst;
+    state.counters["over_16ms"] = benchmark::Counter(slow, benchmark::Counter::kAvgIterations);
+    state.counters["max_step_ms"] = worst_step;
+    state.counters["max_frame_ms"] = worst_frame;
+    state.counters["step_ms"] = benchmark::Counter(step_total, benchmark::Counter::kAvgIterations);
+    state.counters["frame_ms"]
+        = benchmark::Counter(frame_total, benchmark::Counter::kAvgIterations);
+    state.counters["events_ms"]
+        = benchmark::Counter(events_total, benchmark::Counter::kAvgIterations);
+    state.counters["sync_ms"] = benchmark::Counter(sync_total, benchmark::Counter::kAvgIterations);
+    state.counters["render_ms"]
+        = benchmark::Counter(render_total, benchmark::Counter::kAvgIterations);
+    tallowick::ui::Style::instance()->set_motion(true);
+}
+BENCHMARK(BM_ComputerStepFrame)
+    ->ArgName("motion")
+    ->Arg(0)
+    ->Arg(1)
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
+
 // A hundred hands at a six-seat table through the controller: seat 0 checks or calls, the
-// computers act on the fake timer, and each finished hand is drawn once. Reports the resident
+// computers act on the fake timer, and every action is drawn before the next. Reports the resident
 // memory afterwards (`rss_mb`, with the peak and the growth over the hundred hands) and the
 // hands played per second. The resident figure is the whole process's, so it includes whatever
 // benchmarks ran before this one; run it alone for the app's own figure.
@@ -213,25 +255,33 @@ void BM_HundredHands(benchmark::State& state)
             state.SkipWithError("the six-seat table did not start");
             return;
         }
-        render_frame(*h.window);
+        if (!next_frame(*h.window)) {
+            state.SkipWithError("no frame came");
+            return;
+        }
         const double before = resident_mb().first;
         const auto start = Clock::now();
-        int hands = 0;
+        int hands = 0, actions = 0;
         while (hands < HANDS) {
             const tallowick::Table& game = *h.controller->game();
             if (h.controller->top_modal() == QLatin1String("confirm")) {
                 h.controller->_accept_confirmation();
             } else if (game.phase() == Phase::Complete) {
                 ++hands;
-                render_frame(*h.window);
                 h.controller->_next_hand();
             } else if (game.actor() == 0) {
                 h.controller->_human_action(QStringLiteral("check_call"));
-            } else if (!h.timer->fire()) {
+                ++actions;
+            } else if (h.timer->fire()) {
+                ++actions;
+            } else {
                 state.SkipWithError("the table stopped moving");
                 return;
             }
-            QCoreApplication::processEvents();
+            if (!next_frame(*h.window)) {
+                state.SkipWithError("no frame came after an action");
+                return;
+            }
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const auto [after, peak] = resident_mb();
@@ -239,6 +289,7 @@ void BM_HundredHands(benchmark::State& state)
         state.counters["peak_mb"] = peak;
         state.counters["growth_mb"] = after - before;
         state.counters["hands_per_s"] = HANDS / seconds;
+        state.counters["actions_per_hand"] = static_cast<double>(actions) / HANDS;
     }
 }
 BENCHMARK(BM_HundredHands)->Iterations(1)->Unit(benchmark::kMillisecond);
