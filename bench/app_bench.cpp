@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -60,8 +61,8 @@ std::pair<double, double> resident_mb()
 // Runs the event loop until the window's render loop has drawn a frame and put it on screen,
 // as the app's own loop would after a change: pending events first (queued signals, polish),
 // then the scene synchronised (painted items repaint here) and drawn. `request` asks for a
-// frame even when nothing changed. False when no frame came within five seconds.
-bool next_frame(QQuickWindow& window, bool request = true)
+// frame even when nothing changed. False when no frame came in time.
+bool next_frame(QQuickWindow& window, bool request = true, int timeout_ms = 5000)
 {
     QEventLoop loop;
     bool swapped = false;
@@ -69,7 +70,7 @@ bool next_frame(QQuickWindow& window, bool request = true)
         swapped = true;
         loop.quit();
     });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeout_ms, &loop, &QEventLoop::quit);
     if (request)
         window.update();
     loop.exec();
@@ -97,8 +98,8 @@ bool to_computer_turn(Harness& h)
     return false;
 }
 
-// When the window last began synchronising the scene with the items, began drawing it, and
-// finished drawing it: the three stages of a frame after the events and polish before it.
+// When the window last began a frame, began synchronising the scene with the items, began drawing
+// it, and finished drawing it.
 struct FrameStages {
     explicit FrameStages(QQuickWindow& window)
     {
@@ -106,11 +107,12 @@ struct FrameStages {
             QObject::connect(
                 &window, signal, &window, [&at] { at = Clock::now(); }, Qt::DirectConnection);
         };
+        mark(begin, &QQuickWindow::afterAnimating);
         mark(sync, &QQuickWindow::beforeSynchronizing);
         mark(render, &QQuickWindow::beforeRendering);
         mark(drawn, &QQuickWindow::afterRendering);
     }
-    Clock::time_point sync, render, drawn;
+    Clock::time_point begin, sync, render, drawn;
 };
 
 // A six-seat table at 100 big blinds, started as the lobby starts it, in a fresh data folder.
@@ -239,6 +241,58 @@ BENCHMARK(BM_ComputerStepFrame)
     ->Arg(1)
     ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
+
+// Every frame the window draws while the computers play at the pace users see: motion on, each
+// computer acting when its delay (the interval the controller asked the timer for) has passed
+// in real time, seat 0 answering at once. One iteration is one frame, timed from the moment the
+// render loop begins it to the swap; waiting for the next frame is not counted, nor is the
+// computer's step (that is BM_ComputerStepFrame), but the frame that shows a step is. `busy` is
+// the share of wall time the GUI thread spent working over the whole run.
+void BM_AnimatedPlay(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    Harness h(path_of(dir));
+    tallowick::ui::Style::instance()->set_motion(true);
+    if (!start_six_seats(h) || !to_computer_turn(h)) {
+        state.SkipWithError("the six-seat table did not start");
+        return;
+    }
+    const FrameStages stages(*h.window);
+    const auto thread_ms = [] {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    };
+    const double cpu_start = thread_ms();
+    const auto wall_start = Clock::now();
+    auto due = Clock::now() + std::chrono::milliseconds(h.timer->interval());
+    double worst = 0, slow = 0;
+    for (auto _ : state) {
+        while (true) {
+            const auto left
+                = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now());
+            if (left.count() > 0 && next_frame(*h.window, false, static_cast<int>(left.count())))
+                break;
+            if (Clock::now() < due)
+                continue;
+            h.controller->step_computer();
+            if (!to_computer_turn(h)) {
+                state.SkipWithError("the table stopped moving");
+                return;
+            }
+            due = Clock::now() + std::chrono::milliseconds(h.timer->interval());
+        }
+        const double took = ms_between(stages.begin, stages.drawn);
+        state.SetIterationTime(took / 1000);
+        worst = std::max(worst, took);
+        if (took > FRAME_BUDGET_MS)
+            ++slow;
+    }
+    state.counters["max_ms"] = worst;
+    state.counters["over_16ms"] = benchmark::Counter(slow, benchmark::Counter::kAvgIterations);
+    state.counters["busy"] = (thread_ms() - cpu_start) / ms_between(wall_start, Clock::now());
+}
+BENCHMARK(BM_AnimatedPlay)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A hundred hands at a six-seat table through the controller: seat 0 checks or calls, the
 // computers act on the fake timer, and every action is drawn before the next. Reports the resident
