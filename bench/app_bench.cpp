@@ -18,6 +18,7 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "controller_harness.h"
 #include "ui/style.h"
@@ -100,19 +101,31 @@ bool to_computer_turn(Harness& h)
 
 // When the window last began a frame, began synchronising the scene with the items, began drawing
 // it, and finished drawing it.
+// The marks stop with the object, which may go before the window does.
 struct FrameStages {
     explicit FrameStages(QQuickWindow& window)
     {
-        const auto mark = [&window](Clock::time_point& at, auto signal) {
-            QObject::connect(
-                &window, signal, &window, [&at] { at = Clock::now(); }, Qt::DirectConnection);
+        const auto mark = [this, &window](Clock::time_point& at, auto signal) {
+            connections_.push_back(QObject::connect(
+                &window, signal, &window, [&at] { at = Clock::now(); }, Qt::DirectConnection));
         };
         mark(begin, &QQuickWindow::afterAnimating);
         mark(sync, &QQuickWindow::beforeSynchronizing);
         mark(render, &QQuickWindow::beforeRendering);
         mark(drawn, &QQuickWindow::afterRendering);
     }
+    ~FrameStages()
+    {
+        for (const QMetaObject::Connection& connection : connections_)
+            QObject::disconnect(connection);
+    }
+    FrameStages(const FrameStages&) = delete;
+    FrameStages& operator=(const FrameStages&) = delete;
+
     Clock::time_point begin, sync, render, drawn;
+
+private:
+    std::vector<QMetaObject::Connection> connections_;
 };
 
 // A six-seat table at 100 big blinds, started as the lobby starts it, in a fresh data folder.
