@@ -193,7 +193,8 @@ BENCHMARK(BM_ColdStart)->Iterations(5)->Unit(benchmark::kMillisecond);
 // frame of its own so that the timed frame draws only what the computer changed. With motion on
 // (the argument), the frame also carries the animations the action started, as users see it.
 // Counters: the worst action with its frame, the share of actions over one 60 Hz frame, the
-// mean and worst of the step and of the frame apart, and the frame's mean stages: events and
+// mean and worst of the step and of the frame apart, the mean step that ends a hand (it also
+// stores the finished hand), and the frame's mean stages: events and
 // polish, synchronising (painted items repaint there), drawing.
 void BM_ComputerStepFrame(benchmark::State& state)
 {
@@ -206,7 +207,7 @@ void BM_ComputerStepFrame(benchmark::State& state)
     }
     const FrameStages stages(*h.window);
     double worst = 0, worst_step = 0, worst_frame = 0, step_total = 0, frame_total = 0, slow = 0;
-    double events_total = 0, sync_total = 0, render_total = 0;
+    double events_total = 0, sync_total = 0, render_total = 0, ending_total = 0, endings = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!to_computer_turn(h) || !next_frame(*h.window)) {
@@ -229,6 +230,10 @@ void BM_ComputerStepFrame(benchmark::State& state)
         worst_step = std::max(worst_step, ms_between(start, stepped));
         worst_frame = std::max(worst_frame, ms_between(stepped, end));
         step_total += ms_between(start, stepped);
+        if (h.controller->game()->phase() == Phase::Complete) {
+            ending_total += ms_between(start, stepped);
+            ++endings;
+        }
         frame_total += ms_between(stepped, end);
         events_total += ms_between(stepped, stages.sync);
         sync_total += ms_between(stages.sync, stages.render);
@@ -237,6 +242,7 @@ void BM_ComputerStepFrame(benchmark::State& state)
     state.counters["max_ms"] = worst;
     state.counters["over_16ms"] = benchmark::Counter(slow, benchmark::Counter::kAvgIterations);
     state.counters["max_step_ms"] = worst_step;
+    state.counters["ending_step_ms"] = endings > 0 ? ending_total / endings : 0;
     state.counters["max_frame_ms"] = worst_frame;
     state.counters["step_ms"] = benchmark::Counter(step_total, benchmark::Counter::kAvgIterations);
     state.counters["frame_ms"]
