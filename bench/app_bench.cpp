@@ -194,8 +194,8 @@ BENCHMARK(BM_ColdStart)->Iterations(5)->Unit(benchmark::kMillisecond);
 // (the argument), the frame also carries the animations the action started, as users see it.
 // Counters: the worst action with its frame, the share of actions over one 60 Hz frame, the
 // mean and worst of the step and of the frame apart, the mean step that ends a hand (it also
-// stores the finished hand), and the frame's mean stages: events and
-// polish, synchronising (painted items repaint there), drawing.
+// stores the finished hand), and the frame's mean stages: events and polish, synchronising
+// (painted items repaint there), drawing.
 void BM_ComputerStepFrame(benchmark::State& state)
 {
     QTemporaryDir dir;
