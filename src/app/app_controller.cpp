@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "app/cue_player.h"
+#include "app/session_writer.h"
 #include "app/table_texts.h"
 #include "poker/event_log.h"
 #include "poker/player_names.h"
@@ -36,6 +37,10 @@ AppController::AppController(Options options, QObject* parent)
     , options_(std::move(options))
     , timer_(options_.timer ? std::move(options_.timer) : std::make_unique<QtOneShotTimer>())
     , cues_(std::make_unique<CuePlayer>())
+    , writer_(std::make_unique<SessionWriter>([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { writes_done(); }, Qt::QueuedConnection);
+    }))
     , table_model_(new ui::TableModel(this))
     , storage_(options_.data_dir, options_.smoke || options_.data_dir.empty(), options_.capture)
     , prefs_path_(options_.data_dir / Preferences::FILE_NAME)
@@ -433,7 +438,11 @@ void AppController::close_requested()
 {
     stop_computer();
     if (game_)
-        storage_.save_session(&*game_, table_settings());
+        if (std::optional<TableStorage::SessionWrite> write
+            = storage_.session_write(&*game_, table_settings()))
+            writer_->submit(std::move(*write));
+    writer_->flush();
+    collect_writes();
     save_preferences();
     emit quit_requested();
 }
@@ -467,7 +476,7 @@ void AppController::apply_amount_field()
     const double value = text.trimmed().toDouble(&ok);
     if (ok && seat0_to_act())
         bet_.amount_changed(value);
-    update_amount();
+    update_amount(true);
 }
 
 void AppController::quick_size(int index)
@@ -490,14 +499,14 @@ void AppController::slider_moved(qint64 value)
     update_amount();
 }
 
-void AppController::update_amount()
+void AppController::update_amount(bool force)
 {
     const AmountState& s = bet_.state();
     QVariantList quick;
     const Phase phase = game_ ? game_->phase() : Phase::Preflop;
     for (const BetControl::Quick& size : BetControl::quick_sizes(phase))
         quick.append(qs(size.label));
-    amount_ = { { "available", s.available }, { "editable", s.editable },
+    QVariantMap amount { { "available", s.available }, { "editable", s.editable },
         { "field_min", s.field_min }, { "field_max", s.field_max }, { "field_step", s.field_step },
         { "field_value", s.field_value }, { "field_text", qs(s.field_text) },
         { "suffix", qs(s.suffix) }, { "decimal", s.decimal_keyboard },
@@ -505,7 +514,11 @@ void AppController::update_amount()
         { "slider_max", static_cast<qint64>(s.slider_max) },
         { "slider_value", static_cast<qint64>(s.slider_value) }, { "raise_text", qs(s.raise_text) },
         { "note", qs(s.note) }, { "quick", quick } };
-    emit amount_changed();
+    // The field shows what was typed until the amount changes, or until it is applied.
+    if (force || amount != amount_) {
+        amount_ = std::move(amount);
+        emit amount_changed();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -515,14 +528,17 @@ void AppController::update_controls(const View& view)
 {
     const Controls c = controls_for(
         view, paused_, modal_open(), top_modal() == QLatin1String("bet"), prefs_.use_bb);
-    controls_ = { { "has_table", game_.has_value() }, { "active", c.active },
+    QVariantMap controls { { "has_table", game_.has_value() }, { "active", c.active },
         { "fold_enabled", c.fold_enabled }, { "check_call_enabled", c.check_call_enabled },
         { "check_call_text", qs(c.check_call_text) }, { "raise_enabled", c.raise_enabled },
         { "all_in_enabled", c.all_in_enabled }, { "all_in_text", qs(c.all_in_text) },
         { "opener_text", qs(c.opener_text) }, { "actions_visible", c.actions_visible },
         { "next_visible", c.next_visible }, { "next_enabled", c.next_enabled },
         { "next_text", qs(c.next_text) }, { "quick_preflop", c.quick_preflop } };
-    emit controls_changed();
+    if (controls != controls_) {
+        controls_ = std::move(controls);
+        emit controls_changed();
+    }
 }
 
 void AppController::_refresh()
@@ -573,14 +589,42 @@ void AppController::_refresh()
     screen["explanation"] = qs(explanation_text(view, prefs_.live_teaching, prefs_.use_bb));
     screen["log"] = qs(log_text(view, hand_id, prefs_.use_bb));
 
-    if (storage_.save_session(&*game_, settings))
+    collect_writes();
+    if (std::optional<TableStorage::SessionWrite> write = storage_.session_write(&*game_, settings))
+        writer_->submit(std::move(*write));
+    turn_base_ = turn;
+    screen["turn"] = turn_text();
+    if (screen != screen_) {
+        screen_ = std::move(screen);
+        emit screen_changed();
+    }
+}
+
+QString AppController::turn_text() const
+{
+    std::string turn = turn_base_;
+    if (storage_.session_save_error())
         turn += TableStorage::TURN_SESSION_FAILED;
     if (!settings_status_.empty())
         turn += " · " + settings_status_;
-    screen["turn"] = qs(turn);
-    screen_ = screen;
-    emit screen_changed();
-    emit modals_changed();
+    return qs(turn);
+}
+
+void AppController::collect_writes()
+{
+    for (const SessionWriter::Result& result : writer_->take_results())
+        storage_.session_written(result.stamp, result.error);
+}
+
+void AppController::writes_done()
+{
+    collect_writes();
+    // A failure (or the end of one) shows on the turn label at once; the next refresh retries.
+    const QString turn = turn_text();
+    if (game_ && screen_.value("turn").toString() != turn) {
+        screen_["turn"] = turn;
+        emit screen_changed();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 namespace tallowick::app {
 
 class CuePlayer;
+class SessionWriter;
 
 // The program's root object: owns the one live table with a computer opponent per seat, runs
 // the table loop (deal, let the computers act after a delay, take the user's actions, refresh
@@ -171,9 +172,13 @@ private:
     void stop_computer();
     bool modal_open() const { return modal_.is_open(); }
     void refocus();
+    // The table file's writes that ended: their results go to the storage unit.
+    void collect_writes();
+    void writes_done();
+    QString turn_text() const;
     void close_bet_sheet();
     void update_controls(const View& view);
-    void update_amount();
+    void update_amount(bool force = false);
     void update_lobby();
     void request_confirmation(const QString& heading, const QString& message, const QString& action,
         std::function<void()> callback);
@@ -186,6 +191,7 @@ private:
     Options options_;
     std::unique_ptr<OneShotTimer> timer_;
     std::unique_ptr<CuePlayer> cues_;
+    std::unique_ptr<SessionWriter> writer_;
     ui::TableModel* table_model_;
     ModalStack modal_;
     BetControl bet_;
@@ -208,7 +214,9 @@ private:
     std::vector<OpponentChange> opponent_changes_;
     bool paused_ = false;
     std::string settings_status_;
-    std::string turn_error_; // a refused action, shown on the turn label until the next change
+    std::string turn_error_;
+    std::string turn_base_; // the turn label before the saving failures are added // a refused
+                            // action, shown on the turn label until the next change
     QString pending_amount_;
 
     // Modal layers.

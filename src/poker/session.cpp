@@ -70,8 +70,8 @@ void to_json(Json& out, const OpponentChange& change)
     out = Json { { "event", change.event }, { "profiles", Profiles::to_json(change.profiles) } };
 }
 
-std::error_code Session::save(const Table& table, std::string_view session_id, int saved_hand,
-    const TableSettings& settings, const std::filesystem::path& directory)
+Json Session::record(
+    const Table& table, std::string_view session_id, int saved_hand, const TableSettings& settings)
 {
     Json record = table.record_state();
     if (!settings.configured.empty())
@@ -83,7 +83,13 @@ std::error_code Session::save(const Table& table, std::string_view session_id, i
     record["session_id"] = session_id;
     record["starting_bb"] = settings.starting_bb;
     record["saved_hand"] = saved_hand;
-    return History::save(record, FILE_NAME, directory);
+    return record;
+}
+
+std::error_code Session::save(const Table& table, std::string_view session_id, int saved_hand,
+    const TableSettings& settings, const std::filesystem::path& directory)
+{
+    return History::save(record(table, session_id, saved_hand, settings), FILE_NAME, directory);
 }
 
 ReplayResult Session::restore(const std::filesystem::path& path)

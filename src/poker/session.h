@@ -39,6 +39,9 @@ struct TableSettings {
 // needed to go on playing, restored through the validating replay.
 struct Session {
     static constexpr std::string_view FILE_NAME = "session.json";
+    // The file's document: the table's record plus the session fields.
+    static Json record(const Table& table, std::string_view session_id, int saved_hand,
+        const TableSettings& settings);
 
     // Writes `directory`/session.json through the history file writer.
     static std::error_code save(const Table& table, std::string_view session_id, int saved_hand,
@@ -79,7 +82,11 @@ public:
     // hand is the table's current one.
     void resume_session(std::string session_id, int saved_hand, int current_hand);
     // Forces the next save_session to write, e.g. after settings were applied.
-    void clear_stamp() { session_stamp_.clear(); }
+    void clear_stamp()
+    {
+        session_stamp_.clear();
+        pending_stamp_.clear();
+    }
 
     // Stores the table's finished hand once per hand number. Returns the record written (for the
     // training store's suggestions), or nothing when there was nothing to write, it was a smoke
@@ -90,6 +97,18 @@ public:
     // Rewrites the table file unless storage is disabled, there is no table, no hand has started
     // or nothing changed since the last successful write. Returns the write's error, if any.
     std::error_code save_session(const Table* table, const TableSettings& settings);
+
+    // The same save in two halves, for a writer that runs away from the caller's thread:
+    // `session_write` gives the document to write (nothing when save_session would not write,
+    // or when that very state is already being written), `session_written` takes how the write
+    // ended. A failed write is asked for again by the next call.
+    struct SessionWrite {
+        std::string stamp;
+        std::filesystem::path directory;
+        Json record;
+    };
+    std::optional<SessionWrite> session_write(const Table* table, const TableSettings& settings);
+    void session_written(const std::string& stamp, std::error_code error);
 
     const std::string& session_id() const { return session_id_; }
     int saved_hand() const { return saved_hand_; }
@@ -107,6 +126,7 @@ private:
     int saved_hand_ = -1;
     std::string save_status_;
     std::string session_stamp_;
+    std::string pending_stamp_; // handed out by session_write, not yet reported
     bool session_save_error_ = false;
 };
 

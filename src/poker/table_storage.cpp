@@ -71,18 +71,38 @@ std::optional<Json> TableStorage::save_record(
     return record;
 }
 
-std::error_code TableStorage::save_session(const Table* table, const TableSettings& settings)
+std::optional<TableStorage::SessionWrite> TableStorage::session_write(
+    const Table* table, const TableSettings& settings)
 {
     if (!enabled() || !table || table->phase() == Phase::Idle)
-        return {};
+        return std::nullopt;
     std::string stamp = fmt::format(
         "{}:{}:{}:{}", session_id_, table->hand_number(), table->events().size(), saved_hand_);
-    if (stamp == session_stamp_)
-        return {};
-    const std::error_code error = Session::save(*table, session_id_, saved_hand_, settings, data_);
+    if (stamp == session_stamp_ || stamp == pending_stamp_)
+        return std::nullopt;
+    pending_stamp_ = stamp;
+    return SessionWrite { std::move(stamp), data_,
+        Session::record(*table, session_id_, saved_hand_, settings) };
+}
+
+void TableStorage::session_written(const std::string& stamp, std::error_code error)
+{
+    if (stamp == pending_stamp_)
+        pending_stamp_.clear();
+    // Writes end in the order they were asked for, so the last report is the newest state.
     session_save_error_ = static_cast<bool>(error);
     if (!error)
-        session_stamp_ = std::move(stamp);
+        session_stamp_ = stamp;
+}
+
+std::error_code TableStorage::save_session(const Table* table, const TableSettings& settings)
+{
+    std::optional<SessionWrite> write = session_write(table, settings);
+    if (!write)
+        return {};
+    const std::error_code error
+        = History::save(write->record, Session::FILE_NAME, write->directory);
+    session_written(write->stamp, error);
     return error;
 }
 

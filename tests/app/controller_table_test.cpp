@@ -374,8 +374,10 @@ private slots:
         std::ofstream(path_of(dir) / "blocked") << "x";
         Harness h(path_of(dir) / "blocked" / "data");
         QVERIFY(seated_at_my_turn(h, 2));
+        // The table file is written away from the screen's thread; its failure shows once known.
+        QTRY_VERIFY(h.text(QStringLiteral("turn_label"))
+                        .contains(QStringLiteral(" · 当前进度保存失败，请检查存储空间")));
         const QString turn = h.text(QStringLiteral("turn_label"));
-        QVERIFY(turn.contains(QStringLiteral(" · 当前进度保存失败，请检查存储空间")));
         QVERIFY(turn.contains(QStringLiteral(" · 设置保存失败，请检查存储空间")));
         QVERIFY(h.text(QStringLiteral("lobby_summary")).endsWith(QStringLiteral(" · 设置保存失败，请检查存储空间")));
         h.key(Qt::Key_F);

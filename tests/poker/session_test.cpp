@@ -169,6 +169,37 @@ TEST(TableStorage, TheTableFileIsWrittenOncePerChange)
     EXPECT_TRUE(Session::restore(storage.session_path()).ok());
 }
 
+TEST(TableStorage, AWriteElsewhereIsAskedForOnceAndAgainAfterItFailed)
+{
+    TempDir dir;
+    TableStorage storage(dir.path(), false, false);
+    storage.begin_session("1700000000-42");
+    Table table = showdown_table(2);
+    const TableSettings settings = settings_for(table);
+
+    const auto first = storage.session_write(&table, settings);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->stamp, "1700000000-42:1:5:-1");
+    EXPECT_EQ(first->record, Session::record(table, "1700000000-42", -1, settings));
+    EXPECT_FALSE(storage.session_write(&table, settings)) << "the same state is already on its way";
+
+    storage.session_written(first->stamp, std::make_error_code(std::errc::no_space_on_device));
+    EXPECT_TRUE(storage.session_save_error());
+    EXPECT_TRUE(storage.session_stamp().empty());
+    const auto again = storage.session_write(&table, settings);
+    ASSERT_TRUE(again) << "a failed write is retried";
+
+    // A newer state is asked for while the retry is still out; both then succeed in order.
+    ASSERT_EQ(table.act(2, "call"), "");
+    const auto newer = storage.session_write(&table, settings);
+    ASSERT_TRUE(newer);
+    storage.session_written(again->stamp, {});
+    storage.session_written(newer->stamp, {});
+    EXPECT_FALSE(storage.session_save_error());
+    EXPECT_EQ(storage.session_stamp(), newer->stamp);
+    EXPECT_FALSE(storage.session_write(&table, settings));
+}
+
 TEST(TableStorage, NothingIsWrittenWithoutStorageOrHand)
 {
     for (const auto& [smoke, capture] : { std::pair { true, false }, std::pair { false, true } }) {
