@@ -44,6 +44,8 @@ int MoneyDisplay::minimum_height(const QString& role)
 
 void MoneyDisplay::configure(const QString& role, int number_size)
 {
+    if (drawn_ && role == role_ && number_size == number_size_)
+        return;
     role_ = role;
     number_size_ = number_size;
     setImplicitHeight(minimum_height(role_));
@@ -61,12 +63,18 @@ void MoneyDisplay::set_number_size(int size)
 
 void MoneyDisplay::set_caption(const QString& caption)
 {
+    if (drawn_ && caption == caption_)
+        return;
     caption_ = caption;
     refresh();
 }
 
 void MoneyDisplay::set_amount(qint64 chips, qint64 big_blind, bool use_bb)
 {
+    // Every refresh of the table sets every amount again; most have not changed, and measuring
+    // and repainting them would cost a good part of the frame.
+    if (drawn_ && chips == amount_ && big_blind == blind_ && use_bb == use_bb_)
+        return;
     amount_ = chips;
     blind_ = big_blind;
     use_bb_ = use_bb;
@@ -84,6 +92,7 @@ QString MoneyDisplay::hover_text() const
 
 void MoneyDisplay::refresh()
 {
+    drawn_ = true;
     text_ = QString::fromStdString(money(amount_, blind_, use_bb_));
     number_ = grouped_number(amount_, blind_, use_bb_);
     arrange();

@@ -70,6 +70,7 @@ private:
     qint64 amount_ = 0;
     qint64 blind_ = 10;
     bool use_bb_ = false;
+    bool drawn_ = false; // refresh has run: the texts match the fields
     QString role_ = QStringLiteral("stack");
     int number_size_ = 21;
     QString caption_ = QStringLiteral("总底池");
