@@ -220,6 +220,13 @@ private slots:
         QCOMPARE(h.game().events().size(), events);
         h.key(Qt::Key_P);
         QVERIFY(!h.controller->paused());
+        // So is an open bet sheet.
+        h.key(Qt::Key_R);
+        QCOMPARE(h.controller->top_modal(), QStringLiteral("bet"));
+        h.controller->focus_changed(false);
+        QCOMPARE(h.controller->top_modal(), QString());
+        QVERIFY(h.controller->paused());
+        h.key(Qt::Key_P);
 
         // Stale: the table moved on under the open question, so accepting it does nothing.
         h.key(Qt::Key_R);
