@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 #include "app/cue_player.h"
-#include "app/session_writer.h"
+#include "app/storage_writer.h"
 #include "app/table_texts.h"
 #include "poker/event_log.h"
 #include "poker/player_names.h"
@@ -37,7 +37,7 @@ AppController::AppController(Options options, QObject* parent)
     , options_(std::move(options))
     , timer_(options_.timer ? std::move(options_.timer) : std::make_unique<QtOneShotTimer>())
     , cues_(std::make_unique<CuePlayer>())
-    , writer_(std::make_unique<SessionWriter>([this] {
+    , writer_(std::make_unique<StorageWriter>([this] {
         QMetaObject::invokeMethod(
             this, [this] { writes_done(); }, Qt::QueuedConnection);
     }))
@@ -561,10 +561,10 @@ void AppController::_refresh()
 
     std::string turn;
     if (view.phase == Phase::Complete) {
-        storage_.save_record(*game_, settings);
+        if (std::optional<TableStorage::RecordWrite> record
+            = storage_.record_write(*game_, settings))
+            writer_->submit(std::move(*record));
         turn = complete_turn_text(view, prefs_.use_bb);
-        if (storage_.save_status().find("失败") != std::string::npos)
-            turn += "\n" + storage_.save_status();
     } else if (!turn_error_.empty()) {
         turn = turn_error_;
     } else if (paused_ || modal) {
@@ -603,6 +603,9 @@ void AppController::_refresh()
 QString AppController::turn_text() const
 {
     std::string turn = turn_base_;
+    if (game_ && game_->phase() == Phase::Complete
+        && storage_.save_status().find("失败") != std::string::npos)
+        turn += "\n" + storage_.save_status();
     if (storage_.session_save_error())
         turn += TableStorage::TURN_SESSION_FAILED;
     if (!settings_status_.empty())
@@ -610,15 +613,27 @@ QString AppController::turn_text() const
     return qs(turn);
 }
 
-void AppController::collect_writes()
+bool AppController::collect_writes()
 {
-    for (const SessionWriter::Result& result : writer_->take_results())
-        storage_.session_written(result.stamp, result.error);
+    bool stored_hand = false;
+    for (const StorageWriter::Result& result : writer_->take_results()) {
+        if (result.record) {
+            storage_.record_written(result.session_id, result.hand, result.error);
+            stored_hand = stored_hand || !result.error;
+        } else {
+            storage_.session_written(result.stamp, result.error);
+        }
+    }
+    return stored_hand;
 }
 
 void AppController::writes_done()
 {
-    collect_writes();
+    // A stored hand changes what the table file says about it.
+    if (collect_writes() && game_)
+        if (std::optional<TableStorage::SessionWrite> write
+            = storage_.session_write(&*game_, table_settings()))
+            writer_->submit(std::move(*write));
     // A failure (or the end of one) shows on the turn label at once; the next refresh retries.
     const QString turn = turn_text();
     if (game_ && screen_.value("turn").toString() != turn) {

@@ -26,7 +26,7 @@
 namespace tallowick::app {
 
 class CuePlayer;
-class SessionWriter;
+class StorageWriter;
 
 // The program's root object: owns the one live table with a computer opponent per seat, runs
 // the table loop (deal, let the computers act after a delay, take the user's actions, refresh
@@ -172,8 +172,9 @@ private:
     void stop_computer();
     bool modal_open() const { return modal_.is_open(); }
     void refocus();
-    // The table file's writes that ended: their results go to the storage unit.
-    void collect_writes();
+    // The writes that ended: their results go to the storage unit. True when a finished hand
+    // was stored.
+    bool collect_writes();
     void writes_done();
     QString turn_text() const;
     void close_bet_sheet();
@@ -191,7 +192,7 @@ private:
     Options options_;
     std::unique_ptr<OneShotTimer> timer_;
     std::unique_ptr<CuePlayer> cues_;
-    std::unique_ptr<SessionWriter> writer_;
+    std::unique_ptr<StorageWriter> writer_;
     ui::TableModel* table_model_;
     ModalStack modal_;
     BetControl bet_;

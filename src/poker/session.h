@@ -94,6 +94,22 @@ public:
     std::optional<Json> save_record(
         const Table& table, const TableSettings& settings, std::time_t now = std::time(nullptr));
 
+    // The same store in two halves, for a writer away from the caller's thread: `record_write`
+    // gives the file to write (nothing when save_record would not write, or while that hand is
+    // already being written; a smoke run is marked stored at once), `record_written` takes how
+    // the write ended and sets the saved hand and the status. A failed hand is asked for again.
+    struct RecordWrite {
+        std::string session_id;
+        int hand = 0;
+        std::string file_name;
+        std::filesystem::path directory;
+        Json record;
+    };
+    std::optional<RecordWrite> record_write(
+        const Table& table, const TableSettings& settings, std::time_t now = std::time(nullptr));
+    // A report for another session (the table was replaced meanwhile) changes nothing.
+    void record_written(std::string_view session_id, int hand, std::error_code error);
+
     // Rewrites the table file unless storage is disabled, there is no table, no hand has started
     // or nothing changed since the last successful write. Returns the write's error, if any.
     std::error_code save_session(const Table* table, const TableSettings& settings);
@@ -127,6 +143,7 @@ private:
     std::string save_status_;
     std::string session_stamp_;
     std::string pending_stamp_; // handed out by session_write, not yet reported
+    int pending_hand_ = -1; // handed out by record_write, not yet reported
     bool session_save_error_ = false;
 };
 

@@ -29,8 +29,10 @@ void TableStorage::begin_session(std::string session_id)
 {
     session_id_ = std::move(session_id);
     saved_hand_ = -1;
+    pending_hand_ = -1;
     save_status_.clear();
     session_stamp_.clear();
+    pending_stamp_.clear();
     session_save_error_ = false;
 }
 
@@ -38,16 +40,18 @@ void TableStorage::resume_session(std::string session_id, int saved_hand, int cu
 {
     session_id_ = std::move(session_id);
     saved_hand_ = saved_hand;
+    pending_hand_ = -1;
     save_status_ = saved_hand == current_hand ? std::string(SAVED) : std::string();
     session_stamp_.clear();
+    pending_stamp_.clear();
     session_save_error_ = false;
 }
 
-std::optional<Json> TableStorage::save_record(
+std::optional<TableStorage::RecordWrite> TableStorage::record_write(
     const Table& table, const TableSettings& settings, std::time_t now)
 {
     const std::optional<TableRecord> finished = table.completed_record();
-    if (!finished || finished->hand == saved_hand_)
+    if (!finished || finished->hand == saved_hand_ || finished->hand == pending_hand_)
         return std::nullopt;
     if (smoke_) {
         save_status_ = TEST_MODE;
@@ -62,13 +66,36 @@ std::optional<Json> TableStorage::save_record(
     record["opponent_changes"] = settings.opponent_changes;
     record["table_size"] = table.seat_count();
     record["saved_at"] = local_datetime_text(now);
-    if (History::save(record, History::file_name(session_id_, finished->hand), hands_)) {
+    pending_hand_ = finished->hand;
+    return RecordWrite { session_id_, finished->hand,
+        History::file_name(session_id_, finished->hand), hands_, std::move(record) };
+}
+
+void TableStorage::record_written(std::string_view session_id, int hand, std::error_code error)
+{
+    if (session_id != session_id_)
+        return;
+    if (hand == pending_hand_)
+        pending_hand_ = -1;
+    if (error) {
         save_status_ = SAVE_FAILED;
-        return std::nullopt;
+        return;
     }
-    saved_hand_ = finished->hand;
+    saved_hand_ = hand;
     save_status_ = SAVED;
-    return record;
+}
+
+std::optional<Json> TableStorage::save_record(
+    const Table& table, const TableSettings& settings, std::time_t now)
+{
+    std::optional<RecordWrite> write = record_write(table, settings, now);
+    if (!write)
+        return std::nullopt;
+    const std::error_code error = History::save(write->record, write->file_name, write->directory);
+    record_written(write->session_id, write->hand, error);
+    if (error)
+        return std::nullopt;
+    return std::move(write->record);
 }
 
 std::optional<TableStorage::SessionWrite> TableStorage::session_write(
@@ -87,6 +114,9 @@ std::optional<TableStorage::SessionWrite> TableStorage::session_write(
 
 void TableStorage::session_written(const std::string& stamp, std::error_code error)
 {
+    // A report for another session (the table was replaced meanwhile) changes nothing.
+    if (!stamp.starts_with(session_id_ + ":"))
+        return;
     if (stamp == pending_stamp_)
         pending_stamp_.clear();
     // Writes end in the order they were asked for, so the last report is the newest state.

@@ -121,7 +121,8 @@ private slots:
         QVERIFY(!Harness::shown(h.item(QStringLiteral("fold_button"))));
         QVERIFY(
             h.controller->screen().value("log").toString().startsWith(QStringLiteral("牌局 ID  ")));
-        QCOMPARE(h.controller->storage().save_status(), std::string(TableStorage::SAVED));
+        // Stored hands are written away from the screen's thread.
+        QTRY_COMPARE(h.controller->storage().save_status(), std::string(TableStorage::SAVED));
         QCOMPARE(History::files(path_of(dir) / "hands").size(), std::size_t { 1 });
         h.shot(QStringLiteral("table-complete"));
 
@@ -386,15 +387,16 @@ private slots:
                         .contains(QStringLiteral(" · 当前进度保存失败，请检查存储空间")));
         const QString turn = h.text(QStringLiteral("turn_label"));
         QVERIFY(turn.contains(QStringLiteral(" · 设置保存失败，请检查存储空间")));
-        QVERIFY(h.text(QStringLiteral("lobby_summary")).endsWith(QStringLiteral(" · 设置保存失败，请检查存储空间")));
+        QVERIFY(h.text(QStringLiteral("lobby_summary"))
+                    .endsWith(QStringLiteral(" · 设置保存失败，请检查存储空间")));
         h.key(Qt::Key_F);
         to_my_turn(h);
         while (h.game().phase() != Phase::Complete) {
             h.key(Qt::Key_F);
             h.run_computers();
         }
-        QVERIFY(h.text(QStringLiteral("turn_label"))
-                    .contains(QStringLiteral("\n保存失败 · 请检查存储空间；返回此页会重试")));
+        QTRY_VERIFY(h.text(QStringLiteral("turn_label"))
+                        .contains(QStringLiteral("\n保存失败 · 请检查存储空间；返回此页会重试")));
         h.shot(QStringLiteral("table-save-failed"));
     }
 

@@ -200,6 +200,31 @@ TEST(TableStorage, AWriteElsewhereIsAskedForOnceAndAgainAfterItFailed)
     EXPECT_FALSE(storage.session_write(&table, settings));
 }
 
+TEST(TableStorage, AHandStoredElsewhereIsAskedForOnceAndAgainAfterItFailed)
+{
+    TempDir dir;
+    TableStorage storage(dir.path(), false, false);
+    storage.begin_session("1700000000-42");
+    const Table table = showdown_table();
+    ASSERT_EQ(table.phase(), Phase::Complete);
+    const TableSettings settings = settings_for(table);
+
+    const auto first = storage.record_write(table, settings, 1700000000);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->file_name, History::file_name("1700000000-42", 1));
+    EXPECT_FALSE(storage.record_write(table, settings)) << "the hand is already on its way";
+    storage.record_written(first->session_id, 1, std::make_error_code(std::errc::io_error));
+    EXPECT_EQ(storage.save_status(), TableStorage::SAVE_FAILED);
+    EXPECT_EQ(storage.saved_hand(), -1);
+    const auto again = storage.record_write(table, settings, 1700000000);
+    ASSERT_TRUE(again);
+    // A report that arrives after the table was replaced is not taken for the new one.
+    storage.begin_session("1700000001-7");
+    storage.record_written(again->session_id, 1, {});
+    EXPECT_EQ(storage.saved_hand(), -1);
+    EXPECT_TRUE(storage.save_status().empty());
+}
+
 TEST(TableStorage, NothingIsWrittenWithoutStorageOrHand)
 {
     for (const auto& [smoke, capture] : { std::pair { true, false }, std::pair { false, true } }) {
