@@ -154,8 +154,25 @@ void TableMotion::advance(double dt)
     }
     if (changed)
         emit flights_changed();
-    update();
+    const QRectF now = covered();
+    const QRectF dirty = painted_.united(now);
+    painted_ = now;
+    if (!dirty.isEmpty())
+        update(dirty.adjusted(-2, -2, 2, 2).toAlignedRect());
     sync_running();
+}
+
+QRectF TableMotion::covered() const
+{
+    QRectF area;
+    if (actor_ && actor_->isVisible())
+        area = actor_->mapRectToItem(this, QRectF(0, 0, actor_->width(), actor_->height()))
+                   .adjusted(-4, -4, 4, 4);
+    // A stack of flying chips reaches 8 px left of its point, 12 right and 12 above.
+    for (const Flight& flight : flights_)
+        if (!flight.card && flight.age >= 0)
+            area = area.united(QRectF(position(flight) - QPointF(16, 16), QSizeF(32, 32)));
+    return area;
 }
 
 void TableMotion::on_frame()

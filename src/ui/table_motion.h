@@ -60,6 +60,7 @@ signals:
     void running_changed();
 
 private:
+    QRectF painted_;
     struct Flight {
         QString kind;
         QPointer<QQuickItem> from_item;
@@ -72,6 +73,9 @@ private:
 
     QPointF centre_of(const QPointer<QQuickItem>& item, QPointF fallback) const;
     QPointF position(const Flight& flight) const;
+    // What the layer draws now: the actor's border and the flying chips. A tick repaints only
+    // this and what the last paint covered, not the whole table.
+    QRectF covered() const;
     void land(Flight& flight);
     void sync_running();
     void on_frame();
