@@ -56,13 +56,8 @@ AppController::AppController(Options options, QObject* parent)
             std::filesystem::remove(options_.data_dir / retired, ignored);
         load_preferences();
     }
-    ui::Style::instance()->set_text_size(prefs_.text_size);
-    ui::Style::instance()->set_motion(
-        prefs_.motion && prefs_.performance_mode == 0 && !options_.smoke && !options_.capture);
-    table_model_->set_preferences(prefs_.felt_theme, prefs_.four_color, prefs_.motion);
     table_model_->set_effects(!options_.smoke && !options_.capture);
-    cues_->configure(prefs_.sound_level, prefs_.haptics_enabled);
-    bet_.set_use_bb(prefs_.use_bb);
+    apply_preferences();
     bet_.clear();
     build_modal_stack();
     screen_ = { { "header", QStringLiteral("德州扑克练习室") }, { "header_tip", QString() },
@@ -111,6 +106,66 @@ void AppController::save_preferences()
         update_lobby();
         _refresh();
     }
+}
+
+void AppController::apply_preferences()
+{
+    ui::Style::instance()->set_text_size(prefs_.text_size);
+    ui::Style::instance()->set_motion(
+        prefs_.motion && prefs_.performance_mode == 0 && !options_.smoke && !options_.capture);
+    table_model_->set_preferences(prefs_.felt_theme, prefs_.four_color, prefs_.motion);
+    cues_->configure(prefs_.sound_level, prefs_.haptics_enabled);
+    bet_.set_use_bb(prefs_.use_bb);
+}
+
+Json AppController::_settings_values() const
+{
+    Json values = prefs_.values();
+    values["difficulty"] = difficulty_;
+    values["opponents"] = Profiles::to_json(opponent_profiles_);
+    values["seat_names"] = seat_names_;
+    return values;
+}
+
+bool AppController::_apply_settings(const Json& values)
+{
+    apply_amount_field();
+    Preferences next = prefs_;
+    if (!next.assign(values))
+        return false;
+    prefs_ = next;
+    apply_preferences();
+    if (values.contains("difficulty"))
+        difficulty_ = static_cast<int>(integer_value(values["difficulty"], 0, 2).value_or(1));
+    if (values.contains("opponents"))
+        opponent_profiles_ = Profiles::normalize(values["opponents"]);
+    if (values.contains("seat_names"))
+        seat_names_ = PlayerNames::normalize(values["seat_names"]);
+    for (auto& [seat, bot] : bots_) {
+        const Profile profile = resolved(seat);
+        bot.difficulty = profile.difficulty;
+        bot.style = profile.aggression;
+        game_->set_seat_style(seat, bot.style_name());
+    }
+    apply_names();
+    if (game_) {
+        // The computers play on with the new settings from this point of the hand.
+        const std::vector<Profile> now = snapshot();
+        if (game_->phase() != Phase::Complete
+            && (opponent_changes_.empty() || opponent_changes_.back().profiles != now)) {
+            const OpponentChange change { static_cast<int>(game_->events().size()), now };
+            if (!opponent_changes_.empty() && opponent_changes_.back().event == change.event)
+                opponent_changes_.back() = change;
+            else
+                opponent_changes_.push_back(change);
+        }
+        storage_.clear_stamp();
+    }
+    emit settings_changed();
+    update_lobby();
+    _refresh();
+    save_preferences();
+    return true;
 }
 
 QVariantMap AppController::settings() const

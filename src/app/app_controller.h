@@ -95,6 +95,12 @@ public:
     Q_INVOKABLE void _unit_changed(int index);
     Q_INVOKABLE void _fast_fold_changed(bool on);
     Q_INVOKABLE void _resume_session();
+    // The settings as the settings screen edits them: every preference key, the default level,
+    // the eight opponent profiles and the seat names.
+    Json _settings_values() const;
+    // Takes edited settings back. False (and nothing changed) when a preference the screen
+    // always sends is missing or mistyped.
+    bool _apply_settings(const Json& values);
     void _refresh();
 
     // The amount controls of the bet sheet.
@@ -142,6 +148,7 @@ public:
     QString top_modal() const;
     int starting_bb() const { return starting_bb_; }
     const std::vector<Profile>& opponent_profiles() const { return opponent_profiles_; }
+    const std::vector<OpponentChange>& opponent_changes() const { return opponent_changes_; }
     const std::map<int, LocalBot>& bots() const { return bots_; }
     // Runs the computer's step now, as the timer would.
     void step_computer();
@@ -161,6 +168,8 @@ private:
     enum class Sheet { None, Bet, Menu, Info };
 
     void load_preferences();
+    // Hands the preferences to the canvas, the table view, the cue player and the bet control.
+    void apply_preferences();
     void save_preferences();
     void build_modal_stack();
     void apply_names();
