@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "app/cue_player.h"
+#include "app/input_mode.h"
 #include "app/storage_writer.h"
 #include "app/table_texts.h"
 #include "poker/event_log.h"

@@ -27,6 +27,7 @@ namespace tallowick::app {
 
 class CuePlayer;
 class StorageWriter;
+class InputMode;
 
 // The program's root object: owns the one live table with a computer opponent per seat, runs
 // the table loop (deal, let the computers act after a delay, take the user's actions, refresh
@@ -202,6 +203,7 @@ private:
     std::unique_ptr<OneShotTimer> timer_;
     std::unique_ptr<CuePlayer> cues_;
     std::unique_ptr<StorageWriter> writer_;
+    std::unique_ptr<InputMode> input_mode_; // focus ring for keyboard users
     ui::TableModel* table_model_;
     ModalStack modal_;
     BetControl bet_;

@@ -1,6 +1,9 @@
 #include "app/app_controller.h"
 
+#include <QGuiApplication>
 #include <QQuickWindow>
+
+#include "app/input_mode.h"
 #include <fmt/format.h>
 
 #include "poker/player_names.h"
@@ -79,6 +82,10 @@ void AppController::refocus()
 void AppController::attach(QQuickItem* canvas)
 {
     modal_.setup(canvas);
+    if (!input_mode_) {
+        input_mode_ = std::make_unique<InputMode>();
+        QGuiApplication::instance()->installEventFilter(input_mode_.get());
+    }
     check_saved_session();
     if (session_file_ && storage_.enabled()) {
         resume_open_ = true;

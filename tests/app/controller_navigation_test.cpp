@@ -86,6 +86,19 @@ private slots:
         QCOMPARE(h.controller->top_modal(), QStringLiteral("lobby"));
     }
 
+    void the_focus_ring_follows_the_keyboard()
+    {
+        QTemporaryDir dir;
+        Harness h(path_of(dir));
+        auto* style = ui::Style::instance();
+        style->show_focus(false);
+        h.key(Qt::Key_Tab);
+        QVERIFY(style->focus_visible());
+        h.shot(QStringLiteral("lobby-keyboard-focus"));
+        QVERIFY(h.click(QStringLiteral("lobby_start")));
+        QVERIFY(!style->focus_visible());
+    }
+
     void the_lobby_follows_its_pickers()
     {
         QTemporaryDir dir;
