@@ -92,10 +92,7 @@ void AppController::save_preferences()
 {
     if (options_.smoke || options_.capture || options_.data_dir.empty())
         return;
-    Json values = prefs_.values();
-    values["difficulty"] = difficulty_;
-    values["opponents"] = Profiles::to_json(opponent_profiles_);
-    values["seat_names"] = seat_names_;
+    Json values = _settings_values();
     values["players"] = last_table_count_;
     values["depth"] = starting_bb_;
     std::error_code error;
