@@ -74,14 +74,15 @@ void StorageWriter::run()
                 History::save(write.record, Session::FILE_NAME, write.directory) };
         }
         lock.lock();
-        busy_ = false;
         results_.push_back(std::move(result));
-        idle_.notify_all();
+        // The write counts as ended once it has been announced, so a flush also waits for that.
         if (on_done_) {
             lock.unlock();
             on_done_();
             lock.lock();
         }
+        busy_ = false;
+        idle_.notify_all();
     }
 }
 

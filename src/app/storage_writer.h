@@ -41,7 +41,7 @@ public:
     void submit(TableStorage::SessionWrite write);
     // The writes that ended since the last call, oldest first.
     std::vector<Result> take_results();
-    // Blocks until nothing is waiting or being written.
+    // Blocks until nothing is waiting, being written or being announced.
     void flush();
 
 private:
