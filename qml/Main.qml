@@ -100,7 +100,7 @@ Window {
             follow(menu_sheet, modals.menu, modals.sheet_heading)
             follow(info_sheet, modals.info, modals.sheet_heading)
             if (modals.info)
-                info_sheet.title = modals.info_heading
+                info_sheet.title = modals.sheet_heading
             if (modals.confirm && !confirm.visible)
                 confirm.open(modals.confirm_heading, modals.confirm_message, modals.confirm_action)
             else if (!modals.confirm && confirm.visible)

@@ -182,6 +182,8 @@ private:
     void stop_computer();
     bool modal_open() const { return modal_.is_open(); }
     void refocus();
+    // The quit question of the bottom layer; accepting saves and quits.
+    void ask_to_quit();
     // The writes that ended: their results go to the storage unit. True when a finished hand
     // was stored.
     bool collect_writes();
@@ -193,7 +195,7 @@ private:
     void update_lobby();
     void request_confirmation(const QString& heading, const QString& message, const QString& action,
         std::function<void()> callback);
-    void open_info(const QString& heading, const QString& message, int opponent = -1);
+    void open_info(const QString& heading, const QString& message);
     void show_table_error(const std::string& text);
     void check_saved_session();
     std::string action_stamp() const;
@@ -238,8 +240,7 @@ private:
     bool confirm_open_ = false;
     QString confirm_heading_, confirm_message_, confirm_action_;
     std::function<void()> confirm_callback_;
-    QString info_heading_, info_text_;
-    int info_opponent_ = -1;
+    QString info_text_;
     QString sheet_heading_;
     QString resume_text_;
     bool resume_possible_ = false;

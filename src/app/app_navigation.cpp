@@ -44,14 +44,16 @@ void AppController::build_modal_stack()
     modal_.add_layer({ "lobby", [this] { return lobby_open_; }, [this] { _close_lobby(); }, "lobby",
         "lobby_start" });
     // Until the home screen exists, the resume choice stands in its place.
-    modal_.add_layer({ "home", [this] { return resume_open_; },
-        [this] {
-            request_confirmation(QStringLiteral("退出 Tallowick？"),
-                QStringLiteral("当前牌桌与已完成的记录会保留在本机。"), QStringLiteral("退出"),
-                [this] { close_requested(); });
-        },
+    modal_.add_layer({ "home", [this] { return resume_open_; }, [this] { ask_to_quit(); },
         "resume_choice", "resume_primary" });
     modal_.set_idle_back([this] { _open_lobby(); });
+}
+
+void AppController::ask_to_quit()
+{
+    request_confirmation(QStringLiteral("退出 Tallowick？"),
+        QStringLiteral("当前牌桌与已完成的记录会保留在本机。"), QStringLiteral("退出"),
+        [this] { close_requested(); });
 }
 
 QString AppController::top_modal() const
@@ -67,8 +69,7 @@ QVariantMap AppController::modals() const
         { "info", sheet_ == Sheet::Info }, { "confirm", confirm_open_ },
         { "confirm_heading", confirm_heading_ }, { "confirm_message", confirm_message_ },
         { "confirm_action", confirm_action_ }, { "sheet_heading", sheet_heading_ },
-        { "info_heading", info_heading_ }, { "info_text", info_text_ },
-        { "info_opponent", info_opponent_ }, { "resume_text", resume_text_ },
+        { "info_text", info_text_ }, { "resume_text", resume_text_ },
         { "resume_possible", resume_possible_ } };
 }
 
@@ -216,14 +217,12 @@ void AppController::_open_bet()
     _refresh();
 }
 
-void AppController::open_info(const QString& heading, const QString& message, int opponent)
+void AppController::open_info(const QString& heading, const QString& message)
 {
     stop_computer();
     apply_amount_field();
     sheet_ = Sheet::Info;
-    info_heading_ = heading;
     info_text_ = message;
-    info_opponent_ = opponent;
     sheet_heading_ = heading;
     refocus();
     _refresh();
@@ -231,8 +230,9 @@ void AppController::open_info(const QString& heading, const QString& message, in
 
 void AppController::_open_action_log()
 {
+    // From the menu: the log takes the menu's place without the computers stepping in between.
     if (sheet_ == Sheet::Menu)
-        _close_sheet();
+        sheet_ = Sheet::None;
     if (modal_open())
         return;
     open_info(QStringLiteral("本手行动记录"),
@@ -256,7 +256,7 @@ void AppController::_seat_details(int id)
             text += "\n" + entry->status;
     }
     text += "\n底牌：" + (seat.hole.empty() ? QStringLiteral("未公开") : _cards_text(seat.hole));
-    open_info(qs(seat.name) + " · 座位详情", text, id > 0 ? id : -1);
+    open_info(qs(seat.name) + " · 座位详情", text);
 }
 
 void AppController::_close_sheet()
@@ -299,9 +299,7 @@ void AppController::_close_lobby()
         return;
     if (!game_) {
         // Nothing to return to: leaving the lobby means leaving the app, as on the home screen.
-        request_confirmation(QStringLiteral("退出 Tallowick？"),
-            QStringLiteral("当前牌桌与已完成的记录会保留在本机。"), QStringLiteral("退出"),
-            [this] { close_requested(); });
+        ask_to_quit();
         return;
     }
     selected_count_ = player_count_;
