@@ -534,6 +534,8 @@ void AppController::apply_amount_field()
 
 void AppController::quick_size(int index)
 {
+    // Like the slider and −/+, a quick size replaces what was typed but not yet applied.
+    pending_amount_ = QString();
     bet_.quick(index);
     update_amount();
 }
