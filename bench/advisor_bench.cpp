@@ -8,10 +8,10 @@
 #include <chrono>
 #include <filesystem>
 
-#include "poker/advisor.h"
-#include "poker/preflop_chart.h"
-#include "poker/pushfold.h"
-#include "poker/table.h"
+#include "coach/advisor.h"
+#include "strategy/preflop_chart.h"
+#include "strategy/pushfold.h"
+#include "table/table.h"
 #include "support/decks.h"
 
 namespace tallowick {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "poker/evaluator.h"
-#include "poker/fast_rank.h"
-#include "poker/rng.h"
+#include "cards/evaluator.h"
+#include "cards/fast_rank.h"
+#include "base/rng.h"
 
 namespace {
 

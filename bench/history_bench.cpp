@@ -8,11 +8,11 @@
 #include <fmt/core.h>
 #include <unistd.h>
 
-#include "poker/history.h"
-#include "poker/history_filter.h"
-#include "poker/local_bot.h"
-#include "poker/table.h"
-#include "poker/table_json.h"
+#include "records/history.h"
+#include "records/history_filter.h"
+#include "opponents/local_bot.h"
+#include "table/table.h"
+#include "table/table_json.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "poker/arena.h"
-#include "poker/atomic_file.h"
-#include "poker/local_bot.h"
-#include "poker/table.h"
+#include "opponents/arena.h"
+#include "base/atomic_file.h"
+#include "opponents/local_bot.h"
+#include "table/table.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "poker/local_bot.h"
-#include "poker/range_model.h"
-#include "poker/table.h"
+#include "opponents/local_bot.h"
+#include "opponents/range_model.h"
+#include "table/table.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "poker/hand_class.h"
-#include "poker/river_cfr.h"
+#include "cards/hand_class.h"
+#include "coach/river_cfr.h"
 
 namespace tallowick {
 namespace {

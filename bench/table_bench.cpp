@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "poker/table.h"
+#include "table/table.h"
 
 namespace {
 

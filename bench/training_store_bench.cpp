@@ -8,8 +8,8 @@
 #include <fmt/core.h>
 #include <unistd.h>
 
-#include "poker/history.h"
-#include "poker/training_store.h"
+#include "records/history.h"
+#include "training/training_store.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "poker/hand_class.h"
-#include "poker/turn_cfr.h"
+#include "cards/hand_class.h"
+#include "coach/turn_cfr.h"
 
 namespace tallowick {
 namespace {

@@ -12,9 +12,9 @@
 #include "app/input_mode.h"
 #include "app/storage_writer.h"
 #include "app/table_texts.h"
-#include "poker/event_log.h"
-#include "poker/player_names.h"
-#include "poker/table_json.h"
+#include "table/event_log.h"
+#include "table/player_names.h"
+#include "table/table_json.h"
 #include "ui/style.h"
 
 namespace tallowick::app {

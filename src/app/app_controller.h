@@ -15,12 +15,12 @@
 #include "app/bet_control.h"
 #include "app/modal_stack.h"
 #include "app/one_shot_timer.h"
-#include "poker/history.h"
-#include "poker/local_bot.h"
-#include "poker/opponent_profiles.h"
-#include "poker/preferences.h"
-#include "poker/session.h"
-#include "poker/table.h"
+#include "records/history.h"
+#include "opponents/local_bot.h"
+#include "records/opponent_profiles.h"
+#include "records/preferences.h"
+#include "records/session.h"
+#include "table/table.h"
 #include "ui/table_model.h"
 
 namespace tallowick::app {

@@ -6,7 +6,7 @@
 #include "app/input_mode.h"
 #include <fmt/format.h>
 
-#include "poker/player_names.h"
+#include "table/player_names.h"
 
 // The controller's navigation: the modal layers, the confirmation dialog, the back action and
 // the keys, the table's sheets, the lobby and the resume choice.

@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "poker/event_log.h"
-#include "poker/raise_sizing.h"
+#include "table/event_log.h"
+#include "table/raise_sizing.h"
 
 namespace tallowick::app {
 

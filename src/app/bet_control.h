@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "poker/table_types.h"
+#include "table/table_types.h"
 
 namespace tallowick::app {
 

@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "poker/table.h"
+#include "table/table.h"
 #include "ui/platform.h"
 
 namespace tallowick::app {

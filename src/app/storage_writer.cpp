@@ -1,6 +1,6 @@
 #include "app/storage_writer.h"
 
-#include "poker/history.h"
+#include "records/history.h"
 
 namespace tallowick::app {
 

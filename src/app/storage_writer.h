@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "poker/session.h"
+#include "records/session.h"
 
 namespace tallowick::app {
 

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "poker/event_log.h"
+#include "table/event_log.h"
 #include "ui/outcome.h"
 
 namespace tallowick::app {

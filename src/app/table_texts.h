@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "poker/table_types.h"
+#include "table/table_types.h"
 
 namespace tallowick::app {
 

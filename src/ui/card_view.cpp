@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
-#include "poker/evaluator.h"
+#include "cards/evaluator.h"
 #include "ui/style.h"
 
 namespace tallowick::ui {

@@ -3,7 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "poker/event_log.h"
+#include "table/event_log.h"
 #include "ui/chip_art.h"
 #include "ui/style.h"
 

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "poker/table_types.h"
+#include "table/table_types.h"
 
 namespace tallowick::ui {
 

@@ -4,7 +4,7 @@
 #include <QQmlEngine>
 #include <algorithm>
 
-#include "poker/event_log.h"
+#include "table/event_log.h"
 
 namespace tallowick::ui {
 

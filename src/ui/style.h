@@ -6,7 +6,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "poker/table_types.h"
+#include "table/table_types.h"
 
 class QQmlEngine;
 class QJSEngine;

@@ -3,11 +3,11 @@
 #include <QPointF>
 #include <algorithm>
 
-#include "poker/event_log.h"
-#include "poker/opponent_profiles.h"
-#include "poker/player_names.h"
-#include "poker/table.h"
-#include "poker/table_json.h"
+#include "table/event_log.h"
+#include "records/opponent_profiles.h"
+#include "table/player_names.h"
+#include "table/table.h"
+#include "table/table_json.h"
 #include "ui/outcome.h"
 #include "ui/style.h"
 

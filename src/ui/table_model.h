@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "poker/table_types.h"
+#include "table/table_types.h"
 #include "ui/table_layout.h"
 
 namespace tallowick::ui {

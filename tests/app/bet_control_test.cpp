@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/bet_control.h"
-#include "poker/table.h"
+#include "table/table.h"
 
 using tallowick::Chips;
 using tallowick::Phase;

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "controller_harness.h"
-#include "poker/preferences.h"
+#include "records/preferences.h"
 
 using tallowick::test::Harness;
 using namespace tallowick;

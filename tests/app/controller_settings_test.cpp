@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "controller_harness.h"
-#include "poker/history.h"
-#include "poker/preferences.h"
+#include "records/history.h"
+#include "records/preferences.h"
 
 using tallowick::test::Harness;
 using namespace tallowick;

@@ -8,7 +8,7 @@
 
 #include "app/bet_control.h"
 #include "controller_harness.h"
-#include "poker/preferences.h"
+#include "records/preferences.h"
 
 using tallowick::test::Harness;
 using namespace tallowick;

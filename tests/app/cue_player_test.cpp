@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "app/cue_player.h"
-#include "poker/table.h"
+#include "table/table.h"
 #include "support/decks.h"
 
 using tallowick::Card;

@@ -6,7 +6,7 @@
 #include <atomic>
 
 #include "app/storage_writer.h"
-#include "poker/history.h"
+#include "records/history.h"
 
 using tallowick::Json;
 using tallowick::Session;

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "app/table_texts.h"
-#include "poker/table.h"
+#include "table/table.h"
 
 using namespace tallowick;
 using namespace tallowick::app;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "poker/json_util.h"
-#include "product/academy.h"
+#include "base/json_util.h"
+#include "training/academy.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "poker/arena.h"
+#include "opponents/arena.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <unistd.h>
 
-#include "poker/training_backup.h"
-#include "poker/training_store.h"
+#include "training/training_backup.h"
+#include "training/training_store.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include <unistd.h>
 
-#include "poker/history.h"
-#include "poker/history_filter.h"
-#include "poker/session.h"
-#include "poker/table_json.h"
+#include "records/history.h"
+#include "records/history_filter.h"
+#include "records/session.h"
+#include "table/table_json.h"
 
 namespace {
 

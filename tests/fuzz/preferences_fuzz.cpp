@@ -8,8 +8,8 @@
 
 #include <unistd.h>
 
-#include "poker/atomic_file.h"
-#include "poker/preferences.h"
+#include "base/atomic_file.h"
+#include "records/preferences.h"
 
 namespace {
 

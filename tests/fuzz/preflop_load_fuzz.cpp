@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "poker/preflop_chart.h"
-#include "poker/table.h"
+#include "strategy/preflop_chart.h"
+#include "table/table.h"
 
 // Parses arbitrary text as a preflop chart and, when it loads, looks up opening, facing and
 // re-raised spots: nothing may crash, whatever the file holds.

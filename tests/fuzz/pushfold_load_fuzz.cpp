@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "poker/pushfold.h"
-#include "poker/table.h"
+#include "strategy/pushfold.h"
+#include "table/table.h"
 
 // Parses arbitrary text as a push/fold file and, when it loads, asks it about a few live
 // spots: nothing may crash, whatever the file holds.

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "poker/json_util.h"
-#include "poker/training_store.h"
+#include "base/json_util.h"
+#include "training/training_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "poker/table.h"
+#include "table/table.h"
 
 namespace tallowick::testing {
 

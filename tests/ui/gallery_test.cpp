@@ -7,9 +7,9 @@
 #include <QTest>
 #include <algorithm>
 
-#include "poker/opponent_profiles.h"
-#include "poker/player_names.h"
-#include "poker/table.h"
+#include "records/opponent_profiles.h"
+#include "table/player_names.h"
+#include "table/table.h"
 #include "ui/style.h"
 #include "ui/table_model.h"
 #include "ui/table_motion.h"

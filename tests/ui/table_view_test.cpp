@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "poker/table.h"
+#include "table/table.h"
 #include "ui/outcome.h"
 #include "ui/style.h"
 #include "ui/table_layout.h"

@@ -10,12 +10,12 @@
 
 #include "cli_io.h"
 #include "commands.h"
-#include "poker/advisor.h"
-#include "poker/decision_feedback.h"
-#include "poker/history.h"
-#include "poker/preflop_chart.h"
-#include "poker/pushfold.h"
-#include "poker/teaching.h"
+#include "coach/advisor.h"
+#include "coach/decision_feedback.h"
+#include "records/history.h"
+#include "strategy/preflop_chart.h"
+#include "strategy/pushfold.h"
+#include "coach/teaching.h"
 
 namespace tallowick::cli {
 

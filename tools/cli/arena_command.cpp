@@ -11,10 +11,10 @@
 
 #include "cli_io.h"
 #include "commands.h"
-#include "poker/arena.h"
-#include "poker/atomic_file.h"
-#include "poker/preflop_chart.h"
-#include "poker/pushfold.h"
+#include "opponents/arena.h"
+#include "base/atomic_file.h"
+#include "strategy/preflop_chart.h"
+#include "strategy/pushfold.h"
 
 namespace tallowick::cli {
 

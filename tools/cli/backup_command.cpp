@@ -8,9 +8,9 @@
 #include <fmt/core.h>
 
 #include "commands.h"
-#include "poker/history.h"
-#include "poker/training_backup.h"
-#include "poker/training_store.h"
+#include "records/history.h"
+#include "training/training_backup.h"
+#include "training/training_store.h"
 
 namespace tallowick::cli {
 

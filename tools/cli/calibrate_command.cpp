@@ -10,12 +10,12 @@
 
 #include "cli_io.h"
 #include "commands.h"
-#include "poker/atomic_file.h"
-#include "poker/local_bot.h"
-#include "poker/preflop_chart.h"
-#include "poker/pushfold.h"
-#include "poker/range_model.h"
-#include "poker/table.h"
+#include "base/atomic_file.h"
+#include "opponents/local_bot.h"
+#include "strategy/preflop_chart.h"
+#include "strategy/pushfold.h"
+#include "opponents/range_model.h"
+#include "table/table.h"
 
 namespace tallowick::cli {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "poker/json_util.h"
+#include "base/json_util.h"
 
 namespace tallowick::cli {
 

@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "commands.h"
-#include "poker/event_log.h"
-#include "poker/table.h"
+#include "table/event_log.h"
+#include "table/table.h"
 
 namespace tallowick::cli {
 

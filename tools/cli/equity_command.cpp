@@ -7,8 +7,8 @@
 
 #include "cli_io.h"
 #include "commands.h"
-#include "poker/equity.h"
-#include "poker/preflop_equity.h"
+#include "cards/equity.h"
+#include "cards/preflop_equity.h"
 
 namespace tallowick::cli {
 

@@ -10,10 +10,10 @@
 #include <fmt/format.h>
 
 #include "commands.h"
-#include "poker/evaluator.h"
-#include "poker/fast_rank.h"
-#include "poker/json_util.h"
-#include "poker/utf8_util.h"
+#include "cards/evaluator.h"
+#include "cards/fast_rank.h"
+#include "base/json_util.h"
+#include "base/utf8_util.h"
 
 namespace tallowick::cli {
 

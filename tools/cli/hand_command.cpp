@@ -8,8 +8,8 @@
 
 #include "cli_io.h"
 #include "commands.h"
-#include "poker/table.h"
-#include "poker/table_json.h"
+#include "table/table.h"
+#include "table/table_json.h"
 
 namespace tallowick::cli {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "commands.h"
-#include "poker/history.h"
-#include "poker/session.h"
+#include "records/history.h"
+#include "records/session.h"
 
 namespace tallowick::cli {
 

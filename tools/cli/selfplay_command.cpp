@@ -9,11 +9,11 @@
 
 #include "cli_io.h"
 #include "commands.h"
-#include "poker/history.h"
-#include "poker/local_bot.h"
-#include "poker/opponent_profiles.h"
-#include "poker/session.h"
-#include "poker/table.h"
+#include "records/history.h"
+#include "opponents/local_bot.h"
+#include "records/opponent_profiles.h"
+#include "records/session.h"
+#include "table/table.h"
 
 namespace tallowick::cli {
 

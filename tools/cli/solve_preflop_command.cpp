@@ -11,9 +11,9 @@
 
 #include "cli_io.h"
 #include "commands.h"
-#include "poker/preflop_chart.h"
-#include "poker/pushfold.h"
-#include "poker/solvers_preflop.h"
+#include "strategy/preflop_chart.h"
+#include "strategy/pushfold.h"
+#include "strategy/solvers/solvers_preflop.h"
 
 namespace tallowick::cli {
 

@@ -11,8 +11,8 @@
 
 #include "cli_io.h"
 #include "commands.h"
-#include "poker/pushfold.h"
-#include "poker/solvers_pushfold.h"
+#include "strategy/pushfold.h"
+#include "strategy/solvers/solvers_pushfold.h"
 
 namespace tallowick::cli {
 

@@ -1,0 +1,86 @@
+#include "base/json_util.h"
+
+#include <cmath>
+
+namespace tallowick {
+
+std::optional<std::int64_t> integer_value(const Json& value, std::int64_t low, std::int64_t high)
+{
+    if (value.is_number_integer()) {
+        if (value.is_number_unsigned()) {
+            const auto u = value.get<std::uint64_t>();
+            if (high < 0 || u > static_cast<std::uint64_t>(high))
+                return std::nullopt;
+            const auto v = static_cast<std::int64_t>(u);
+            return v < low ? std::nullopt : std::optional(v);
+        }
+        const auto v = value.get<std::int64_t>();
+        if (v < low || v > high)
+            return std::nullopt;
+        return v;
+    }
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (!std::isfinite(d) || d != std::floor(d))
+            return std::nullopt;
+        // Compare as reals first: converting an out-of-range real to an integer is undefined.
+        if (d < static_cast<double>(low) || d > static_cast<double>(high))
+            return std::nullopt;
+        const auto v = static_cast<std::int64_t>(d);
+        if (v < low || v > high)
+            return std::nullopt;
+        return v;
+    }
+    return std::nullopt;
+}
+
+bool is_integer(const Json& value, std::int64_t low, std::int64_t high)
+{
+    return integer_value(value, low, high).has_value();
+}
+
+namespace {
+
+// Deepest container nesting of a JSON text, found by one scan that skips strings. Syntax is
+// left to the parser; this only has to bound the depth before a tree is built.
+bool within_depth(std::string_view text, int max_depth)
+{
+    int depth = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (in_string) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
+            continue;
+        }
+        if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > max_depth)
+                return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<Json> parse_json(std::string_view text, int max_depth)
+{
+    // Hostile text must not build a deep tree that recursive consumers would walk.
+    if (!within_depth(text, max_depth))
+        return std::nullopt;
+    Json document = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (document.is_discarded())
+        return std::nullopt;
+    return document;
+}
+
+} // namespace tallowick

@@ -1,0 +1,136 @@
+#include "coach/decision_feedback.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+namespace tallowick {
+
+void to_json(Json& out, const Verdict& verdict)
+{
+    out = Json::object();
+    out["label"] = verdict.label;
+    out["text"] = verdict.text;
+    out["scored"] = verdict.scored;
+    if (verdict.scored) {
+        out["loss"] = verdict.loss;
+        out["ev"] = verdict.ev;
+    }
+}
+
+namespace {
+
+// A value that rounds to zero is shown as "+0.00", never "-0.00".
+std::string signed_two(double value)
+{
+    std::string text = fmt::format("{:+.2f}", value);
+    if (text == "-0.00")
+        text = "+0.00";
+    return text;
+}
+
+// Mixed-strategy grading: the chosen entry's frequency, and its value against the best.
+Verdict compare_strategy(
+    const View& view, const Strategy& strategy, std::string_view action, Chips amount, bool bb)
+{
+    double best = -std::numeric_limits<double>::infinity();
+    const StrategyEntry* selected = nullptr;
+    for (const StrategyEntry& entry : strategy.frequencies) {
+        if (entry.ev)
+            best = std::max(best, *entry.ev);
+        if (entry.action != action)
+            continue;
+        if (action == "raise" && entry.amount != amount && strategy.kind != "preflop")
+            continue;
+        selected = &entry;
+    }
+    Verdict verdict;
+    if (selected == nullptr) {
+        verdict.label = "未覆盖此尺度";
+        verdict.text = "你的下注尺寸不在这次求解的行动树中，不能据此判断优劣。可对照表中尺寸，"
+                       "再重打这个局面。";
+        return verdict;
+    }
+    verdict.label = selected->frequency >= 0.05 ? "参考混合打法" : "低频选择";
+    verdict.text = fmt::format(
+        "这次模型给该操作 {:.1f}% 的参考比例；低频不等于绝不能采用。", selected->frequency * 100.0);
+    if (selected->ev && std::isfinite(best)) {
+        const double loss = std::max(0.0, best - *selected->ev);
+        const std::string loss_text = bb && view.big_blind > 0
+            ? fmt::format("{:.2f} BB", loss / static_cast<double>(view.big_blind))
+            : fmt::format("{:.2f} 筹码", loss);
+        verdict.text += fmt::format("\n该操作模型 EV {}；比表中最高值少约 {}。此差值只针对当前牌"
+                                    "力档和受限树，不是本手实际输掉的筹码。",
+            Feedback::value_text(*selected->ev, view.big_blind, bb), loss_text);
+        verdict.scored = true;
+        verdict.loss = loss;
+        verdict.ev = *selected->ev;
+    }
+    return verdict;
+}
+
+} // namespace
+
+std::string Feedback::value_text(double value, Chips blind, bool bb)
+{
+    if (bb && blind > 0)
+        return signed_two(value / static_cast<double>(blind)) + " BB";
+    return signed_two(value) + " 筹码";
+}
+
+Verdict Feedback::compare(
+    const View& view, const Analysis& analysis, std::string_view action, Chips amount, bool bb)
+{
+    if (analysis.strategy.is_converged())
+        return compare_strategy(view, analysis.strategy, action, amount, bb);
+    const bool folds_or_calls = action == "fold" || action == "call";
+    const double margin = std::max(analysis.ev_error, 0.15 * static_cast<double>(view.big_blind));
+    const bool close = analysis.cost > 0 && std::abs(analysis.call_ev) <= margin;
+    Verdict verdict;
+    if (close && folds_or_calls) {
+        verdict.label = "边缘决策";
+        verdict.text = "跟注与弃牌的差距接近估算误差。先检查对手范围是否合理，不把这次选择记成明"
+                       "确错误。";
+        return verdict;
+    }
+    verdict.label = "不同选择";
+    if (action == analysis.action)
+        verdict.label
+            = action == "raise" && amount != analysis.amount ? "同类打法，金额不同" : "与建议一致";
+    verdict.text = "尚未比较完整行动树，不为这个操作给出精确损失。";
+    if (folds_or_calls && analysis.cost > 0) {
+        verdict.text += fmt::format("\n若后续无人再投入，跟注的估计净值为 {}，抽样区间约 {} 至 "
+                                    "{}；弃牌从现在起不再损失筹码。",
+            value_text(analysis.call_ev, view.big_blind, bb),
+            value_text(analysis.call_ev - analysis.ev_error, view.big_blind, bb),
+            value_text(analysis.call_ev + analysis.ev_error, view.big_blind, bb));
+    } else {
+        verdict.text += "问自己：哪些更弱的牌会付钱，哪些更强的牌会弃牌？若两者都不明确，先考虑控"
+                        "制底池。";
+    }
+    return verdict;
+}
+
+std::string Feedback::status(const Analysis& analysis)
+{
+    const Strategy& s = analysis.strategy;
+    const char* street = s.kind == "turn" ? "转牌" : "河牌";
+    if (s.budget_limited)
+        return "计算达到时间预算 · 先采用经验建议";
+    if (s.kind == "preflop")
+        return "翻牌前 100 BB 近似均衡 · 预先求解";
+    if (s.kind == "pushfold") {
+        const bool exact = s.spot.is_object() && s.spot.contains("exact")
+            && s.spot["exact"].is_boolean() && s.spot["exact"].get<bool>();
+        return exact ? "短筹码全押均衡 · 预先求解" : "短筹码全押均衡 · 预先求解（多人为近似）";
+    }
+    if (s.supported && s.converged.value_or(false))
+        return fmt::format("{}抽象策略 · 已达模型内目标", street);
+    if (s.supported)
+        return fmt::format("{}求解未达目标 · 先采用经验建议", street);
+    return "经验建议 · 此局面未运行 GTO 求解";
+}
+
+} // namespace tallowick

@@ -1,0 +1,698 @@
+#include "coach/turn_cfr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include <fmt/format.h>
+
+#include "cards/evaluator.h"
+#include "cards/fast_rank.h"
+
+namespace tallowick {
+
+namespace {
+
+const PublicSeat& seat_of(const PublicState& state, int id)
+{
+    for (const PublicSeat& seat : state.seats)
+        if (seat.id == id)
+            return seat;
+    return state.seats.front();
+}
+
+int sign(int x)
+{
+    return (x > 0) - (x < 0);
+}
+
+// FNV-1a of the board's text: any stable function of the board picks the representative rivers.
+std::uint64_t board_hash(const std::vector<Card>& board)
+{
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (unsigned char ch : cards_text(board)) {
+        hash ^= ch;
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+bool holds(const Card (&cards)[2], Card card)
+{
+    return cards[0] == card || cards[1] == card;
+}
+
+} // namespace
+
+TurnCfr::TurnCfr(const PublicState& state, int iteration_count, int detail)
+    : state_(state)
+    , target_(iteration_count)
+    , precision_(std::clamp(detail, 0, 1))
+{
+    rb_ = precision_ == 1 ? 5 : 4;
+    river_count_ = precision_ == 1 ? 8 : 5;
+    samples_per_seat_ = precision_ == 1 ? 64 : 48;
+    aggression_limit_ = precision_ == 1 ? 3 : 2;
+    int opponent = -1;
+    std::string refusal = heads_up_support(state_, 4,
+        { "转牌求解只在转牌圈运行。",
+            "仍有多名玩家：转牌求解只覆盖剩两人的底池，不将双人频率套用到多人。", DEFAULT_REASON },
+        opponent);
+    if (!refusal.empty()) {
+        unsupported(std::move(refusal));
+        return;
+    }
+    ids_[1] = opponent;
+    const PublicSeat& hero = seat_of(state_, 0);
+    const PublicSeat& villain = seat_of(state_, opponent);
+    const Chips due = std::max<Chips>(0, villain.street_bet - hero.street_bet);
+    stacks_[0] = hero.stack;
+    stacks_[1] = villain.stack;
+    initial_bets_[0] = hero.street_bet;
+    initial_bets_[1] = villain.street_bet;
+    for (const PublicAction& action : state_.actions) {
+        if (action.board.size() != 4)
+            continue;
+        if (action.action == Action::Raise)
+            ++prior_raises_;
+        if (action.seat == opponent && action.action == Action::Check)
+            checked_to_hero_ = true;
+    }
+    if (due > 0)
+        prior_raises_ = std::max(prior_raises_, 1);
+    checked_to_hero_ = checked_to_hero_ && due == 0;
+    half_pot_ = static_cast<double>(state_.pot) / 2.0;
+
+    // The first of the two players met after the button acts first on the river.
+    const int n = static_cast<int>(state_.seats.size());
+    river_first_ = 0;
+    for (int step = 1; step <= n; ++step) {
+        const int id
+            = state_.seats[static_cast<std::size_t>(((state_.button + step) % n + n) % n)].id;
+        if (id == 0 || id == opponent) {
+            river_first_ = id == 0 ? 0 : 1;
+            break;
+        }
+    }
+
+    std::vector<Card> unseen;
+    for (Card c = 0; c < DECK_SIZE; ++c)
+        if (std::find(state_.board.begin(), state_.board.end(), c) == state_.board.end())
+            unseen.push_back(c);
+    const std::size_t offset = board_hash(state_.board) % unseen.size();
+    for (int i = 0; i < river_count_; ++i)
+        rivers_.push_back(unseen[(offset
+                                     + static_cast<std::size_t>(i) * unseen.size()
+                                         / static_cast<std::size_t>(river_count_))
+            % unseen.size()]);
+
+    supported_ = true;
+    reason_ = fmt::format(
+        "转牌 {} 档 × 河牌 {} 张代表牌 × {} 档；每方 {} 个范围样本。每条街过牌 / 三分之"
+        "二池 / 全押，面对下注可底池加注或全押，每条街最多 {} 次进攻；河牌决策同时记"
+        "得转牌档位。",
+        TB, river_count_, rb_, samples_per_seat_, aggression_limit_);
+}
+
+void TurnCfr::unsupported(std::string reason)
+{
+    supported_ = false;
+    ready_ = false;
+    reason_ = std::move(reason);
+}
+
+void TurnCfr::set_ranges(RangePair ranges)
+{
+    if (!needs_ranges())
+        return;
+    ranges.hero.resize(ranges.combos.size(), 0.0);
+    ranges.villain.resize(ranges.combos.size(), 0.0);
+    ranges_ = std::move(ranges);
+    have_ranges_ = true;
+}
+
+void TurnCfr::step(int batch)
+{
+    if (!supported_ || !have_ranges_)
+        return;
+    if (!ready_) {
+        if (stage_ == 0)
+            sample_ranges();
+        else if (stage_ == 1)
+            score_rows();
+        else
+            join_and_build();
+        return;
+    }
+    const std::vector<double> ones(TB, 1.0);
+    for (int i = 0; i < std::max(1, batch) && iterations_ < target_; ++i) {
+        walk({ ChildKind::Node, 0 }, 0, iterations_ % 2, ones, ones);
+        ++iterations_;
+    }
+}
+
+void TurnCfr::sample_ranges()
+{
+    const std::size_t n = ranges_.combos.size();
+    std::vector<std::pair<int, std::size_t>> ranked;
+    ranked.reserve(n);
+    Card hand[6];
+    std::copy(state_.board.begin(), state_.board.end(), hand + 2);
+    for (std::size_t i = 0; i < n; ++i) {
+        hand[0] = ranges_.combos[i].first;
+        hand[1] = ranges_.combos[i].second;
+        ranked.emplace_back(fast_rank::score(hand, 6), i);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+        [](const auto& x, const auto& y) { return x.first < y.first; });
+    const int s = samples_per_seat_;
+    for (int player = 0; player < 2; ++player) {
+        const std::vector<double>& weights = player == 0 ? ranges_.hero : ranges_.villain;
+        double total = 0.0;
+        for (double w : weights)
+            total += std::max(0.0, w);
+        std::vector<Sample>& out = samples_[player];
+        if (total <= 0.0) {
+            unsupported("抽象范围没有有效的不冲突组合，无法求解。");
+            return;
+        }
+        double accumulated = 0.0;
+        for (const auto& [score, index] : ranked) {
+            accumulated += std::max(0.0, weights[index]) / total;
+            while (static_cast<int>(out.size()) < s
+                && (static_cast<double>(out.size()) + 0.5) / s <= accumulated + 1e-10) {
+                Sample sample;
+                sample.cards[0] = ranges_.combos[index].first;
+                sample.cards[1] = ranges_.combos[index].second;
+                out.push_back(std::move(sample));
+            }
+        }
+        while (static_cast<int>(out.size()) < s)
+            out.push_back(out.back());
+    }
+    stage_ = 1;
+}
+
+void TurnCfr::score_rows()
+{
+    const int total = 2 * samples_per_seat_;
+    Card hand[7];
+    std::copy(state_.board.begin(), state_.board.end(), hand + 2);
+    for (int done = 0; done < 8 && row_cursor_ < total; ++done, ++row_cursor_) {
+        Sample& sample = samples_[row_cursor_ / samples_per_seat_]
+                                 [static_cast<std::size_t>(row_cursor_ % samples_per_seat_)];
+        hand[0] = sample.cards[0];
+        hand[1] = sample.cards[1];
+        sample.scores.clear();
+        for (Card river : rivers_) {
+            if (holds(sample.cards, river)) {
+                sample.scores.push_back(-1);
+                continue;
+            }
+            hand[6] = river;
+            sample.scores.push_back(fast_rank::score(hand, 7));
+        }
+    }
+    if (row_cursor_ >= total)
+        stage_ = 2;
+}
+
+double TurnCfr::percentile(int river, int score) const
+{
+    const std::vector<int>& pool = pools_[static_cast<std::size_t>(river)];
+    const auto low = std::lower_bound(pool.begin(), pool.end(), score);
+    const auto high = std::upper_bound(pool.begin(), pool.end(), score);
+    return (static_cast<double>(low - pool.begin()) + 0.5 * static_cast<double>(high - low))
+        / static_cast<double>(std::max<std::size_t>(1, pool.size()));
+}
+
+int TurnCfr::turn_bucket_of(double strength) const
+{
+    for (std::size_t i = 0; i < turn_cutoffs_.size(); ++i)
+        if (strength <= turn_cutoffs_[i])
+            return static_cast<int>(i);
+    return TB - 1;
+}
+
+void TurnCfr::join_and_build()
+{
+    const int k_count = river_count_;
+    pools_.assign(static_cast<std::size_t>(k_count), {});
+    river_cutoffs_.assign(static_cast<std::size_t>(k_count), {});
+    for (int k = 0; k < k_count; ++k) {
+        std::vector<int>& pool = pools_[static_cast<std::size_t>(k)];
+        for (const auto& side : samples_)
+            for (const Sample& sample : side)
+                if (sample.scores[static_cast<std::size_t>(k)] >= 0)
+                    pool.push_back(sample.scores[static_cast<std::size_t>(k)]);
+        std::sort(pool.begin(), pool.end());
+        const std::size_t n = pool.size();
+        for (int i = 1; i < rb_; ++i)
+            river_cutoffs_[static_cast<std::size_t>(k)].push_back(n == 0
+                    ? 0
+                    : pool[std::min(
+                        n - 1, n * static_cast<std::size_t>(i) / static_cast<std::size_t>(rb_))]);
+    }
+    std::vector<double> strengths;
+    for (auto& side : samples_) {
+        for (Sample& sample : side) {
+            double sum = 0.0;
+            int seen = 0;
+            sample.river_buckets.assign(static_cast<std::size_t>(k_count), -1);
+            for (int k = 0; k < k_count; ++k) {
+                const int score = sample.scores[static_cast<std::size_t>(k)];
+                if (score < 0)
+                    continue;
+                sum += percentile(k, score);
+                ++seen;
+                const auto& cuts = river_cutoffs_[static_cast<std::size_t>(k)];
+                int bucket = rb_ - 1;
+                for (std::size_t i = 0; i < cuts.size(); ++i) {
+                    if (score <= cuts[i]) {
+                        bucket = static_cast<int>(i);
+                        break;
+                    }
+                }
+                sample.river_buckets[static_cast<std::size_t>(k)] = bucket;
+            }
+            sample.strength = seen > 0 ? sum / seen : 0.0;
+            strengths.push_back(sample.strength);
+        }
+    }
+    std::sort(strengths.begin(), strengths.end());
+    turn_cutoffs_.clear();
+    for (int i = 1; i < TB; ++i)
+        turn_cutoffs_.push_back(strengths[strengths.size() * static_cast<std::size_t>(i) / TB]);
+    for (auto& side : samples_)
+        for (Sample& sample : side)
+            sample.bucket = turn_bucket_of(sample.strength);
+
+    // River cells, indexed ((a × TB + b) × rivers + k) × RB² + r0 × RB + r1.
+    const std::size_t rb2 = static_cast<std::size_t>(rb_ * rb_);
+    const std::size_t cells = static_cast<std::size_t>(TB * TB * k_count) * rb2;
+    std::vector<double> cell_p(cells, 0.0);
+    std::vector<double> cell_o(cells, 0.0);
+    std::vector<double> pair_count(TB * TB, 0.0);
+    double pairs = 0.0;
+    for (const Sample& x : samples_[0]) {
+        for (const Sample& y : samples_[1]) {
+            if (holds(x.cards, y.cards[0]) || holds(x.cards, y.cards[1]))
+                continue;
+            int valid = 0;
+            for (int k = 0; k < k_count; ++k)
+                valid += x.scores[static_cast<std::size_t>(k)] >= 0
+                    && y.scores[static_cast<std::size_t>(k)] >= 0;
+            if (valid == 0)
+                continue;
+            const std::size_t turn_cell = static_cast<std::size_t>(x.bucket * TB + y.bucket);
+            pair_count[turn_cell] += 1.0;
+            pairs += 1.0;
+            const double weight = 1.0 / valid;
+            for (int k = 0; k < k_count; ++k) {
+                const int sx = x.scores[static_cast<std::size_t>(k)];
+                const int sy = y.scores[static_cast<std::size_t>(k)];
+                if (sx < 0 || sy < 0)
+                    continue;
+                const std::size_t cell
+                    = (turn_cell * static_cast<std::size_t>(k_count) + static_cast<std::size_t>(k))
+                        * rb2
+                    + static_cast<std::size_t>(x.river_buckets[static_cast<std::size_t>(k)] * rb_
+                        + y.river_buckets[static_cast<std::size_t>(k)]);
+                cell_p[cell] += weight;
+                cell_o[cell] += weight * sign(sx - sy);
+            }
+        }
+    }
+    if (pairs == 0.0) {
+        unsupported("抽象范围没有有效的不冲突组合，无法求解。");
+        return;
+    }
+    jt_.assign(TB * TB, 0.0);
+    ot_.assign(TB * TB, 0.0);
+    e0_.clear();
+    e1_.clear();
+    ew_.clear();
+    eo_.clear();
+    for (std::size_t turn_cell = 0; turn_cell < static_cast<std::size_t>(TB * TB); ++turn_cell)
+        jt_[turn_cell] = pair_count[turn_cell] / pairs;
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+        if (cell_p[cell] <= 0.0)
+            continue;
+        const std::size_t turn_cell = cell / (static_cast<std::size_t>(k_count) * rb2);
+        const int k = static_cast<int>((cell / rb2) % static_cast<std::size_t>(k_count));
+        const int r0 = static_cast<int>((cell % rb2) / static_cast<std::size_t>(rb_));
+        const int r1 = static_cast<int>(cell % static_cast<std::size_t>(rb_));
+        const int a = static_cast<int>(turn_cell) / TB;
+        const int b = static_cast<int>(turn_cell) % TB;
+        const double o = cell_o[cell] / cell_p[cell];
+        const double p = cell_p[cell] / pair_count[turn_cell];
+        ot_[turn_cell] += p * o;
+        e0_.push_back((a * k_count + k) * rb_ + r0);
+        e1_.push_back((b * k_count + k) * rb_ + r1);
+        ew_.push_back(jt_[turn_cell] * p);
+        eo_.push_back(o);
+    }
+
+    nodes_.clear();
+    terminals_.clear();
+    Line root { 0, Street::Turn, { initial_bets_[0], initial_bets_[1] }, { 0, 0 },
+        std::max(state_.big_blind, state_.legal.min_raise_to - state_.current_bet), prior_raises_,
+        checked_to_hero_ };
+    build(root);
+    std::size_t offset = 0;
+    for (Node& node : nodes_) {
+        node.types = node.street == Street::Turn ? TB : TB * k_count * rb_;
+        node.offset = offset;
+        offset += static_cast<std::size_t>(node.types) * node.actions.size();
+    }
+    regrets_.assign(offset, 0.0);
+    averages_.assign(offset, 0.0);
+    root_actions_.clear();
+    for (const std::string& name : nodes_[0].actions) {
+        if (name.starts_with("raise_"))
+            root_actions_.push_back({ "raise", std::stoll(name.substr(6)) });
+        else
+            root_actions_.push_back({ name, 0 });
+    }
+    ready_ = true;
+}
+
+TurnCfr::Child TurnCfr::add_terminal(TerminalKind kind, Street street, double m, double c)
+{
+    terminals_.push_back({ kind, street, m, c });
+    return { ChildKind::Terminal, static_cast<int>(terminals_.size()) - 1 };
+}
+
+TurnCfr::Child TurnCfr::close_street(const Line& line)
+{
+    const double put0 = static_cast<double>(line.put[0]);
+    const double put1 = static_cast<double>(line.put[1]);
+    const double m = half_pot_ + (put0 + put1) / 2.0;
+    const double c = (put1 - put0) / 2.0;
+    if (line.street == Street::River)
+        return add_terminal(TerminalKind::River, Street::River, m, c);
+    if (line.put[0] >= stacks_[0] || line.put[1] >= stacks_[1])
+        return add_terminal(TerminalKind::Turn, Street::Turn, m, c);
+    Line river { river_first_, Street::River, { 0, 0 }, { line.put[0], line.put[1] },
+        state_.big_blind, 0, false };
+    const Child start = build(river);
+    return { ChildKind::Chance, start.index };
+}
+
+TurnCfr::Child TurnCfr::build(const Line& line)
+{
+    const int index = static_cast<int>(nodes_.size());
+    nodes_.push_back({});
+    nodes_.back().player = line.player;
+    nodes_.back().street = line.street;
+    const int p = line.player;
+    const int other = 1 - p;
+    std::vector<std::string> actions;
+    std::vector<Child> children;
+    const Chips due = line.bets[other] - line.bets[p];
+    if (due > 0) {
+        actions.emplace_back("fold");
+        children.push_back(p == 0 ? add_terminal(TerminalKind::Fold, line.street, 0.0,
+                               -half_pot_ - static_cast<double>(line.put[0]))
+                                  : add_terminal(TerminalKind::Fold, line.street, 0.0,
+                                      half_pot_ + static_cast<double>(line.put[1])));
+        actions.emplace_back("call");
+        Line called = line;
+        called.bets[p] += due;
+        called.put[p] += due;
+        children.push_back(close_street(called));
+    } else {
+        actions.emplace_back("check");
+        if (line.checked) {
+            children.push_back(close_street(line));
+        } else {
+            Line next = line;
+            next.player = other;
+            next.checked = true;
+            children.push_back(build(next));
+        }
+    }
+    const Chips cap = std::min(
+        line.bets[0] + stacks_[0] - line.put[0], line.bets[1] + stacks_[1] - line.put[1]);
+    const Chips current = std::max(line.bets[0], line.bets[1]);
+    if (line.aggression < aggression_limit_ && cap > current
+        && (index != 0 || state_.legal.raise)) {
+        const Chips minimum = current + line.increment;
+        const Chips pot_now = state_.pot + line.put[0] + line.put[1];
+        const Chips candidates[2]
+            = { due > 0 ? current + pot_now + due
+                        : line.bets[p] + round_chips(static_cast<double>(pot_now) * 0.66),
+                  cap };
+        std::vector<Chips> sizes;
+        for (Chips candidate : candidates) {
+            const Chips size = std::min(cap, std::max(minimum, candidate));
+            if (std::find(sizes.begin(), sizes.end(), size) != sizes.end())
+                continue;
+            sizes.push_back(size);
+            Line raised = line;
+            raised.player = other;
+            raised.put[p] += size - line.bets[p];
+            raised.bets[p] = size;
+            raised.increment = std::max(line.increment, size - current);
+            raised.aggression = line.aggression + 1;
+            raised.checked = false;
+            actions.push_back(fmt::format("raise_{}", size));
+            children.push_back(build(raised));
+        }
+    }
+    nodes_[static_cast<std::size_t>(index)].actions = std::move(actions);
+    nodes_[static_cast<std::size_t>(index)].children = std::move(children);
+    return { ChildKind::Node, index };
+}
+
+int TurnCfr::turn_node_count() const
+{
+    return static_cast<int>(std::count_if(
+        nodes_.begin(), nodes_.end(), [](const Node& n) { return n.street == Street::Turn; }));
+}
+
+void TurnCfr::policy(const Node& node, bool from_regrets, std::vector<double>& out) const
+{
+    const std::size_t n = node.actions.size();
+    const double* rows = (from_regrets ? regrets_.data() : averages_.data()) + node.offset;
+    out.resize(static_cast<std::size_t>(node.types) * n);
+    for (int t = 0; t < node.types; ++t) {
+        const double* row = rows + static_cast<std::size_t>(t) * n;
+        double* dst = out.data() + static_cast<std::size_t>(t) * n;
+        double sum = 0.0;
+        for (std::size_t k = 0; k < n; ++k)
+            sum += std::max(0.0, row[k]);
+        for (std::size_t k = 0; k < n; ++k)
+            dst[k] = sum > 1e-18 ? std::max(0.0, row[k]) / sum : 1.0 / static_cast<double>(n);
+    }
+}
+
+TurnCfr::Values TurnCfr::read_walk(const Child& child, int mode, int player,
+    const std::vector<double>& r0, const std::vector<double>& r1) const
+{
+    // Modes 1 and 2 never write, so the shared walk may run on a const solver.
+    return const_cast<TurnCfr*>(this)->walk(child, mode, player, r0, r1);
+}
+
+TurnCfr::Values TurnCfr::walk(const Child& child, int mode, int player,
+    const std::vector<double>& r0, const std::vector<double>& r1)
+{
+    const std::size_t size = r0.size();
+    if (child.kind == ChildKind::Chance) {
+        // Deal the river: every turn type's reach spreads over the river types under it.
+        const std::size_t per = static_cast<std::size_t>(river_count_ * rb_);
+        std::vector<double> q0(size * per);
+        std::vector<double> q1(size * per);
+        for (std::size_t t = 0; t < q0.size(); ++t) {
+            q0[t] = r0[t / per];
+            q1[t] = r1[t / per];
+        }
+        const Values inner = walk({ ChildKind::Node, child.index }, mode, player, q0, q1);
+        Values out { { std::vector<double>(size, 0.0), std::vector<double>(size, 0.0) } };
+        for (std::size_t t = 0; t < q0.size(); ++t) {
+            out.v[0][t / per] += inner.v[0][t];
+            out.v[1][t / per] += inner.v[1][t];
+        }
+        return out;
+    }
+    Values out { { std::vector<double>(size, 0.0), std::vector<double>(size, 0.0) } };
+    if (child.kind == ChildKind::Terminal) {
+        const Terminal& t = terminals_[static_cast<std::size_t>(child.index)];
+        if (t.street == Street::Turn) {
+            for (int a = 0; a < TB; ++a) {
+                for (int b = 0; b < TB; ++b) {
+                    const double joint = jt_[static_cast<std::size_t>(a * TB + b)];
+                    if (joint <= 0.0)
+                        continue;
+                    const double pay = t.m
+                            * (t.kind == TerminalKind::Turn
+                                    ? ot_[static_cast<std::size_t>(a * TB + b)]
+                                    : 0.0)
+                        + t.c;
+                    out.v[0][static_cast<std::size_t>(a)]
+                        += joint * r1[static_cast<std::size_t>(b)] * pay;
+                    out.v[1][static_cast<std::size_t>(b)]
+                        -= joint * r0[static_cast<std::size_t>(a)] * pay;
+                }
+            }
+        } else {
+            const bool showdown = t.kind == TerminalKind::River;
+            const std::size_t cells = ew_.size();
+            double* v0 = out.v[0].data();
+            double* v1 = out.v[1].data();
+            for (std::size_t i = 0; i < cells; ++i) {
+                const double pay = (showdown ? t.m * eo_[i] : 0.0) + t.c;
+                const double w = ew_[i] * pay;
+                v0[e0_[i]] += w * r1[static_cast<std::size_t>(e1_[i])];
+                v1[e1_[i]] -= w * r0[static_cast<std::size_t>(e0_[i])];
+            }
+        }
+        return out;
+    }
+    const Node& node = nodes_[static_cast<std::size_t>(child.index)];
+    const int p = node.player;
+    const std::size_t n = node.actions.size();
+    std::vector<double> strategy;
+    policy(node, mode == 0, strategy);
+    const std::vector<double>& own_reach = p == 0 ? r0 : r1;
+    std::vector<Values> children;
+    children.reserve(n);
+    std::vector<double> reach(size);
+    for (std::size_t k = 0; k < n; ++k) {
+        for (std::size_t t = 0; t < size; ++t)
+            reach[t] = own_reach[t] * strategy[t * n + k];
+        children.push_back(p == 0 ? walk(node.children[k], mode, player, reach, r1)
+                                  : walk(node.children[k], mode, player, r0, reach));
+    }
+    const int q = 1 - p;
+    const bool respond = mode == 2 && p == player;
+    for (std::size_t t = 0; t < size; ++t) {
+        double other = 0.0;
+        double own = respond ? -1e300 : 0.0;
+        for (std::size_t k = 0; k < n; ++k) {
+            other += children[k].v[q][t];
+            if (respond)
+                own = std::max(own, children[k].v[p][t]);
+            else
+                own += strategy[t * n + k] * children[k].v[p][t];
+        }
+        out.v[q][t] = other;
+        out.v[p][t] = own;
+    }
+    if (mode == 0 && p == player) {
+        const double weight = static_cast<double>(iterations_ + 1);
+        double* regret = regrets_.data() + node.offset;
+        double* average = averages_.data() + node.offset;
+        for (std::size_t t = 0; t < size; ++t) {
+            for (std::size_t k = 0; k < n; ++k) {
+                double& r = regret[t * n + k];
+                r = std::max(0.0, r + children[k].v[p][t] - out.v[p][t]);
+                average[t * n + k] += weight * own_reach[t] * strategy[t * n + k];
+            }
+        }
+    }
+    return out;
+}
+
+double TurnCfr::exploitability() const
+{
+    if (!ready_)
+        return 0.0;
+    const std::vector<double> ones(TB, 1.0);
+    double total = 0.0;
+    for (int player = 0; player < 2; ++player) {
+        const Values values = read_walk({ ChildKind::Node, 0 }, 2, player, ones, ones);
+        for (double v : values.v[player])
+            total += v;
+    }
+    return std::max(0.0, total / 2.0);
+}
+
+double TurnCfr::game_value() const
+{
+    if (!ready_)
+        return 0.0;
+    const std::vector<double> ones(TB, 1.0);
+    const Values values = read_walk({ ChildKind::Node, 0 }, 1, 0, ones, ones);
+    double total = 0.0;
+    for (double v : values.v[0])
+        total += v;
+    return total + half_pot_;
+}
+
+int TurnCfr::hero_bucket(std::span<const Card> hole) const
+{
+    if (!ready_ || hole.size() != 2)
+        return 0;
+    Card hand[7] = { hole[0], hole[1] };
+    std::copy(state_.board.begin(), state_.board.end(), hand + 2);
+    double sum = 0.0;
+    int seen = 0;
+    for (int k = 0; k < river_count_; ++k) {
+        const Card river = rivers_[static_cast<std::size_t>(k)];
+        if (river == hole[0] || river == hole[1])
+            continue;
+        hand[6] = river;
+        sum += percentile(k, fast_rank::score(hand, 7));
+        ++seen;
+    }
+    return turn_bucket_of(seen > 0 ? sum / seen : 0.0);
+}
+
+std::optional<Strategy> TurnCfr::result() const
+{
+    Strategy out;
+    out.kind = "turn";
+    if (!supported_) {
+        out.kind.clear();
+        out.reason = reason_;
+        return out;
+    }
+    if (!ready_ || iterations_ == 0)
+        return std::nullopt;
+    const int bucket = hero_bucket(state_.hole);
+    double mass = 0.0;
+    for (int b = 0; b < TB; ++b)
+        mass += jt_[static_cast<std::size_t>(bucket * TB + b)];
+    if (mass <= 0.0 || state_.hole.size() != 2) {
+        out.kind.clear();
+        out.reason = "当前手牌所属档位未被范围采样覆盖，无法给出可靠频率。";
+        return out;
+    }
+    const Node& root = nodes_[0];
+    std::vector<double> averages;
+    policy(root, false, averages);
+    const std::size_t n = root.actions.size();
+    std::vector<double> user(TB, 0.0);
+    user[static_cast<std::size_t>(bucket)] = 1.0;
+    const std::vector<double> ones(TB, 1.0);
+    for (std::size_t k = 0; k < n; ++k) {
+        StrategyEntry entry;
+        entry.action = root_actions_[k].action;
+        entry.amount = root_actions_[k].amount;
+        entry.frequency = averages[static_cast<std::size_t>(bucket) * n + k];
+        const Values values = read_walk(root.children[k], 1, 0, user, ones);
+        entry.ev = values.v[0][static_cast<std::size_t>(bucket)] / mass + half_pot_;
+        out.frequencies.push_back(std::move(entry));
+    }
+    const double epsilon = exploitability();
+    const double tolerance = static_cast<double>(state_.pot) * 0.02;
+    out.supported = true;
+    out.scope = "转牌抽象 CFR";
+    out.reason = reason_;
+    out.iterations = iterations_;
+    out.exploitability = epsilon;
+    out.converged = epsilon <= tolerance;
+    out.tolerance = tolerance;
+    out.bucket = bucket;
+    out.range_samples = samples_per_seat_;
+    out.rivers = river_count_;
+    out.nodes = node_count();
+    out.precision = precision_;
+    out.aggression_limit = aggression_limit_;
+    out.version = std::string(VERSION);
+    out.facing_bet = state_.legal.call_amount > 0;
+    return out;
+}
+
+} // namespace tallowick

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "coach/analysis.h"
+#include "coach/river_cfr.h"
+
+namespace tallowick {
+
+// A mixed strategy for the user's turn decision heads-up without side pots. It looks one card
+// ahead: a few representative rivers are dealt, every sampled holding gets a turn bucket (its
+// mean strength over those rivers) and a bucket on each river, and a two-street tree is built
+// whose river decisions remember the turn bucket. CFR then runs over whole vectors of
+// information types per node, one full iteration per call: regrets are floored at zero, the
+// two players update in turn, and later iterations weigh more in the average (the average
+// converges, not the current strategy). Values use the river solver's half-pot baseline.
+class TurnCfr {
+public:
+    static constexpr std::string_view VERSION = "turn-1";
+    static constexpr std::string_view DEFAULT_REASON
+        = "仅支持转牌剩两人、仍可合法行动且无边池的受限场景。";
+    static constexpr int TB = 5;
+
+    TurnCfr(const PublicState& state, int iteration_count = 600, int detail = 0);
+
+    bool supported() const { return supported_; }
+    bool ready() const { return ready_; }
+    const std::string& reason() const { return reason_; }
+    int iterations() const { return iterations_; }
+    int target() const { return target_; }
+    int precision() const { return precision_; }
+    int opponent() const { return ids_[1]; }
+    bool needs_ranges() const { return supported_ && !have_ranges_; }
+    void set_ranges(RangePair ranges);
+
+    // One slice: the sampling pass, 8 score rows, the join and tree, or up to max(1, batch)
+    // iterations.
+    void step(int batch = 1);
+
+    double exploitability() const;
+    std::optional<Strategy> result() const;
+    // The turn bucket of a holding, once ready.
+    int hero_bucket(std::span<const Card> hole) const;
+
+    int river_bucket_count() const { return rb_; }
+    int river_count() const { return river_count_; }
+    int samples_per_seat() const { return samples_per_seat_; }
+    int aggression_limit() const { return aggression_limit_; }
+    // 0 when the user acts first on the river, 1 when the opponent does.
+    int river_first() const { return river_first_; }
+    const std::vector<Card>& rivers() const { return rivers_; }
+    // The user's expected chips from here over the whole range, both following the averages.
+    double game_value() const;
+
+    // The tree once ready.
+    int node_count() const { return static_cast<int>(nodes_.size()); }
+    int turn_node_count() const;
+    int terminal_count() const { return static_cast<int>(terminals_.size()); }
+    const std::vector<RootAction>& root_actions() const { return root_actions_; }
+
+private:
+    enum class Street { Turn, River };
+    enum class ChildKind { Node, Terminal, Chance };
+    struct Child {
+        ChildKind kind = ChildKind::Node;
+        int index = 0; // node, terminal, or the first node of the river subtree
+    };
+    struct Node {
+        int player = 0;
+        Street street = Street::Turn;
+        std::vector<std::string> actions;
+        std::vector<Child> children;
+        int types = 0;
+        std::size_t offset = 0; // into the packed regrets and averages
+    };
+    enum class TerminalKind { Fold, Turn, River };
+    struct Terminal {
+        TerminalKind kind = TerminalKind::Fold;
+        Street street = Street::Turn;
+        double m = 0.0;
+        double c = 0.0;
+    };
+    struct Sample {
+        Card cards[2] = { 0, 0 };
+        double strength = 0.0;
+        int bucket = 0;
+        std::vector<int> scores; // per river, -1 when the river is one of the cards
+        std::vector<int> river_buckets;
+    };
+    struct Values {
+        std::vector<double> v[2];
+    };
+    struct Line {
+        int player;
+        Street street;
+        Chips bets[2];
+        Chips put[2];
+        Chips increment;
+        int aggression;
+        bool checked;
+    };
+
+    void unsupported(std::string reason);
+    void sample_ranges();
+    void score_rows();
+    void join_and_build();
+    Child build(const Line& line);
+    Child close_street(const Line& line);
+    Child add_terminal(TerminalKind kind, Street street, double m, double c);
+    double percentile(int river, int score) const;
+    int turn_bucket_of(double strength) const;
+    void policy(const Node& node, bool from_regrets, std::vector<double>& out) const;
+    // Mode 0 updates `player`'s regrets and averages; modes 1 (average strategies) and 2 (best
+    // response of `player`) only read them.
+    Values walk(const Child& child, int mode, int player, const std::vector<double>& r0,
+        const std::vector<double>& r1);
+    Values read_walk(const Child& child, int mode, int player, const std::vector<double>& r0,
+        const std::vector<double>& r1) const;
+
+    PublicState state_;
+    int ids_[2] = { 0, -1 };
+    bool supported_ = false;
+    bool ready_ = false;
+    bool have_ranges_ = false;
+    std::string reason_;
+    int iterations_ = 0;
+    int target_ = 0;
+    int precision_ = 0;
+    int rb_ = 4;
+    int river_count_ = 5;
+    int samples_per_seat_ = 48;
+    int aggression_limit_ = 2;
+    int river_first_ = 0;
+    int prior_raises_ = 0;
+    bool checked_to_hero_ = false;
+    double half_pot_ = 0.0;
+    Chips stacks_[2] = { 0, 0 };
+    Chips initial_bets_[2] = { 0, 0 };
+    std::vector<Card> rivers_;
+
+    RangePair ranges_;
+    int stage_ = 0; // 0 sampling, 1 score rows, 2 join
+    std::vector<Sample> samples_[2];
+    int row_cursor_ = 0;
+    std::vector<std::vector<int>> pools_; // per river, sorted scores of both players' samples
+    std::vector<std::vector<int>> river_cutoffs_;
+    std::vector<double> turn_cutoffs_;
+
+    std::vector<double> jt_; // TB x TB
+    std::vector<double> ot_;
+    std::vector<int> e0_;
+    std::vector<int> e1_;
+    std::vector<double> ew_;
+    std::vector<double> eo_;
+
+    std::vector<Node> nodes_;
+    std::vector<Terminal> terminals_;
+    std::vector<RootAction> root_actions_;
+    std::vector<double> regrets_;
+    std::vector<double> averages_;
+};
+
+} // namespace tallowick

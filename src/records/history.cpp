@@ -1,0 +1,172 @@
+#include "records/history.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include <fmt/core.h>
+#include <openssl/evp.h>
+
+#include "base/atomic_file.h"
+#include "table/table_json.h"
+
+namespace tallowick {
+
+namespace {
+
+constexpr std::string_view UNVERIFIED_ID = "待校验";
+constexpr std::string_view CANNOT_READ = "无法读取牌局文件";
+constexpr std::string_view TOO_LARGE = "牌局文件过大";
+constexpr std::string_view DAMAGED = "记录格式损坏";
+
+// A number becomes an integer (reals are cut toward zero, as the live table only ever wrote
+// integers); anything else becomes its text, so the identity stays defined for any input.
+Json identity_value(const Json& value)
+{
+    if (value.is_number_integer())
+        return value;
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (std::isfinite(d) && std::fabs(d) < 9.0e18)
+            return static_cast<std::int64_t>(std::trunc(d));
+    }
+    if (value.is_string())
+        return value;
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Json identity_field(const Json& record, const char* key, int fallback)
+{
+    return record.contains(key) ? identity_value(record[key]) : Json(fallback);
+}
+
+Json identity_list(const Json& list)
+{
+    Json out = Json::array();
+    for (const Json& item : list)
+        out.push_back(identity_value(item));
+    return out;
+}
+
+std::string sha256_hex(std::string_view text)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+        return {};
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i)
+        hex += fmt::format("{:02x}", digest[i]);
+    return hex;
+}
+
+bool bare_json_name(std::string_view name)
+{
+    constexpr std::string_view SUFFIX = ".json";
+    return name.size() >= SUFFIX.size() && name.ends_with(SUFFIX)
+        && name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+} // namespace
+
+void to_json(Json& out, const Frame& frame)
+{
+    out = Json::object();
+    if (frame.decision)
+        out["event"] = Json { { "kind", "decision" }, { "seat", frame.decision_seat } };
+    else
+        out["event"] = frame.event;
+    out["view"] = frame.view;
+    out["decision"] = frame.decision;
+}
+
+std::string History::hand_id(const Json& record)
+{
+    if (!record.is_object() || !record.contains("starting_stacks")
+        || !record["starting_stacks"].is_array() || !record.contains("deck")
+        || !record["deck"].is_array())
+        return std::string(UNVERIFIED_ID);
+    const Json identity
+        = Json::array({ identity_field(record, "hand", 0), identity_field(record, "button", 0),
+            identity_field(record, "small_blind", 5), identity_field(record, "big_blind", 10),
+            identity_list(record["starting_stacks"]), identity_list(record["deck"]) });
+    std::string digest
+        = sha256_hex(identity.dump(-1, ' ', false, Json::error_handler_t::replace)).substr(0, 16);
+    std::transform(digest.begin(), digest.end(), digest.begin(),
+        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return "TW-" + digest;
+}
+
+std::error_code History::save(
+    const Json& record, std::string_view filename, const std::filesystem::path& directory)
+{
+    if (!bare_json_name(filename))
+        return std::make_error_code(std::errc::invalid_argument);
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (error)
+        return error;
+    return write_file_atomically(
+        directory / filename, record.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+std::vector<std::string> History::files(const std::filesystem::path& directory)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
+         it.increment(error)) {
+        std::string name = it->path().filename().string();
+        // A single entry that cannot be examined is skipped; it must not end the listing.
+        std::error_code entry_error;
+        if (name.ends_with(".json") && it->is_regular_file(entry_error))
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end(), std::greater<>());
+    return names;
+}
+
+LoadedRecord History::read_record(const std::filesystem::path& path)
+{
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return { {}, std::string(CANNOT_READ) };
+    // Reading stops one chunk past the limit, so an oversized file is told apart without
+    // reading the rest of it.
+    std::string text;
+    char chunk[1 << 16];
+    std::size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+        text.append(chunk, n);
+        if (text.size() > MAX_BYTES)
+            return { {}, std::string(TOO_LARGE) };
+    }
+    if (std::ferror(file.get()))
+        return { {}, std::string(CANNOT_READ) };
+    std::optional<Json> document = parse_json(text);
+    if (!document || !document->is_object())
+        return { {}, std::string(DAMAGED) };
+    return { std::move(*document), {} };
+}
+
+bool History::_integer(const Json& value, std::int64_t low, std::int64_t high)
+{
+    return is_integer(value, low, high);
+}
+
+std::string History::session_id(std::int64_t unix_seconds, std::int64_t program_micros)
+{
+    return fmt::format("{}-{}", unix_seconds, program_micros);
+}
+
+std::string History::file_name(std::string_view session_id, int hand)
+{
+    return fmt::format("{}-{:04d}.json", session_id, hand);
+}
+
+} // namespace tallowick

@@ -1,0 +1,196 @@
+#include "records/history.h"
+
+#include <limits>
+
+#include "table/player_names.h"
+#include "table/table_json.h"
+
+namespace tallowick {
+
+namespace {
+
+constexpr std::string_view BAD_SCHEMA = "暂不支持此版本的记录";
+constexpr std::string_view BAD_SEATS = "座位数据无效";
+constexpr std::string_view BAD_STACK = "筹码数据无效";
+constexpr std::string_view BAD_BLIND = "盲注数据无效";
+constexpr std::string_view BAD_BLIND_ORDER = "盲注大小无效";
+constexpr std::string_view BAD_NUMBER = "牌局编号无效";
+constexpr std::string_view BAD_DECK = "牌堆数据无效";
+constexpr std::string_view BAD_EVENTS = "操作记录无效";
+constexpr std::string_view BAD_EVENT = "操作格式损坏";
+constexpr std::string_view BAD_BET = "下注格式损坏";
+constexpr std::string_view UNKNOWN_ACTION = "未知操作";
+constexpr std::string_view REFUSED = "无法重建牌局：";
+constexpr std::string_view UNFINISHED = "记录尚未完成";
+constexpr std::string_view MISMATCH = "记录与规则重算结果不一致";
+
+constexpr std::int64_t MAX_STACK = 100'000'000;
+constexpr std::int64_t MAX_BLIND = 1'000'000;
+constexpr std::int64_t MAX_HAND = 100'000'000;
+constexpr std::int64_t MAX_TO = 900'000'000;
+
+const Json NOTHING;
+
+const Json& member(const Json& object, const char* key)
+{
+    if (!object.is_object())
+        return NOTHING;
+    const auto it = object.find(key);
+    return it == object.end() ? NOTHING : *it;
+}
+
+// Equality as two documents compare after being written as JSON text and read back: object key
+// order does not matter and a whole real equals the integer of the same value.
+bool equivalent(const Json& a, const Json& b)
+{
+    if (a.is_number() && b.is_number()) {
+        constexpr auto LOW = std::numeric_limits<std::int64_t>::min();
+        constexpr auto HIGH = std::numeric_limits<std::int64_t>::max();
+        const auto x = integer_value(a, LOW, HIGH);
+        const auto y = integer_value(b, LOW, HIGH);
+        if (x || y)
+            return x && y && *x == *y;
+        return a == b;
+    }
+    if (a.type() != b.type())
+        return false;
+    if (a.is_array()) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!equivalent(a[i], b[i]))
+                return false;
+        return true;
+    }
+    if (a.is_object()) {
+        if (a.size() != b.size())
+            return false;
+        for (const auto& [key, value] : a.items()) {
+            const auto it = b.find(key);
+            if (it == b.end() || !equivalent(value, *it))
+                return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
+ReplayResult failure(std::string_view text)
+{
+    return ReplayResult::failed(std::string(text));
+}
+
+// The shape checks that come before any table is built, in the order their texts are listed.
+std::string_view check_shape(const Json& record)
+{
+    if (!History::_integer(member(record, "schema_version"), 1, 1))
+        return BAD_SCHEMA;
+    const Json& stacks = member(record, "starting_stacks");
+    if (!stacks.is_array() || stacks.size() < 2 || stacks.size() > Table::MAX_SEATS)
+        return BAD_SEATS;
+    for (const Json& stack : stacks)
+        if (!History::_integer(stack, 0, MAX_STACK))
+            return BAD_STACK;
+    const Json& small = member(record, "small_blind");
+    const Json& big = member(record, "big_blind");
+    if (!History::_integer(small, 1, MAX_BLIND) || !History::_integer(big, 1, MAX_BLIND))
+        return BAD_BLIND;
+    if (*integer_value(big, 1, MAX_BLIND) < *integer_value(small, 1, MAX_BLIND))
+        return BAD_BLIND_ORDER;
+    const auto seats = static_cast<std::int64_t>(stacks.size());
+    if (!History::_integer(member(record, "button"), 0, seats - 1)
+        || !History::_integer(member(record, "hand"), 1, MAX_HAND))
+        return BAD_NUMBER;
+    const Json& deck = member(record, "deck");
+    if (!deck.is_array() || deck.size() != DECK_SIZE)
+        return BAD_DECK;
+    for (const Json& card : deck)
+        if (!History::_integer(card, 0, DECK_SIZE - 1))
+            return BAD_DECK;
+    const Json& events = member(record, "events");
+    if (!events.is_array() || events.size() > History::MAX_EVENTS)
+        return BAD_EVENTS;
+    return {};
+}
+
+std::int64_t checked(const Json& value)
+{
+    return *integer_value(value, 0, MAX_TO);
+}
+
+} // namespace
+
+ReplayResult History::replay(const Json& record, bool require_complete)
+{
+    if (const std::string_view error = check_shape(record); !error.empty())
+        return failure(error);
+
+    std::vector<Chips> stacks;
+    for (const Json& stack : record["starting_stacks"])
+        stacks.push_back(checked(stack));
+    std::vector<Card> deck;
+    for (const Json& card : record["deck"])
+        deck.push_back(static_cast<Card>(checked(card)));
+    const int seats = static_cast<int>(stacks.size());
+
+    Table table(stacks, checked(record["small_blind"]), checked(record["big_blind"]));
+    const Json& names = member(record, "seat_names");
+    if (names.is_array())
+        for (int id = 0; id < seats && id < static_cast<int>(names.size()); ++id) {
+            std::string name = PlayerNames::clean(names[static_cast<std::size_t>(id)]);
+            if (!name.empty())
+                table.set_seat_name(id, std::move(name));
+        }
+    table.set_hand_number(static_cast<int>(checked(record["hand"])) - 1);
+
+    ReplayResult result;
+    const Json& events = record["events"];
+    result.frames.reserve(2 * events.size() + 4);
+    table.event_observer = [&frames = result.frames](const Event& event, const View& view) {
+        Frame frame { false, -1, event, view };
+        frame.view.actor = -1;
+        frame.view.legal = Legal {};
+        frames.push_back(std::move(frame));
+    };
+
+    if (std::string error = table.start_hand(static_cast<int>(checked(record["button"])), deck);
+        !error.empty())
+        return failure(error);
+
+    for (const Json& event : events) {
+        if (!event.is_object())
+            return failure(BAD_EVENT);
+        const Json& kind = member(event, "kind");
+        if (!kind.is_string() || kind.get_ref<const std::string&>() != "action")
+            continue;
+        const Json& seat = member(event, "seat");
+        const Json& to = member(event, "to");
+        if (!_integer(seat, 0, seats - 1) || !_integer(to, 0, MAX_TO))
+            return failure(BAD_BET);
+        const Json& action = member(event, "action");
+        if (!action.is_string() || !action_from_name(action.get_ref<const std::string&>()))
+            return failure(UNKNOWN_ACTION);
+
+        result.frames.push_back(Frame { true, table.actor(), Event {}, table.view_for(0) });
+        const std::string refusal = table.act(
+            static_cast<int>(checked(seat)), action.get_ref<const std::string&>(), checked(to));
+        if (!refusal.empty())
+            return failure(std::string(REFUSED) + refusal);
+    }
+    table.event_observer = nullptr;
+
+    if (require_complete && table.phase() != Phase::Complete)
+        return failure(UNFINISHED);
+    const TableRecord rebuilt = table.record_state();
+    if (!equivalent(Json(rebuilt.events), member(record, "events"))
+        || !equivalent(result_json(rebuilt.result), member(record, "result")))
+        return failure(MISMATCH);
+
+    result.record = record;
+    result.net = table.seat(0).stack - stacks[0];
+    result.final = table.view_for(0);
+    result.game.emplace(std::move(table));
+    return result;
+}
+
+} // namespace tallowick

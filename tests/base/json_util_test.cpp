@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "base/json_util.h"
+
+namespace tallowick {
+namespace {
+
+TEST(JsonUtil, IntegerTestAcceptsWholeNumbersWithinBounds)
+{
+    struct Case {
+        Json value;
+        bool accepted;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        { 2, true },
+        { 2.0, true },
+        { -1, true },
+        { 5, true },
+        { 6, false },
+        { -2, false },
+        { 1.5, false },
+        { "2", false },
+        { true, false },
+        { nullptr, false },
+        { inf, false },
+        { -inf, false },
+        { std::numeric_limits<double>::quiet_NaN(), false },
+        { Json::array({ 1 }), false },
+        { 18446744073709551615ULL, false },
+        { 1e300, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(is_integer(c.value, -1, 5), c.accepted) << c.value.dump();
+    EXPECT_EQ(integer_value(Json(3.0), 0, 10), 3);
+}
+
+TEST(JsonUtil, ParseRefusesDeepNestingAndSyntaxErrors)
+{
+    EXPECT_TRUE(parse_json(R"({"a":[1,2,{"b":null}]})").has_value());
+    EXPECT_FALSE(parse_json("{\"a\":").has_value());
+    EXPECT_FALSE(parse_json(std::string(200, '[') + std::string(200, ']')).has_value());
+    EXPECT_TRUE(parse_json(std::string(10, '[') + std::string(10, ']'), 10).has_value());
+    EXPECT_FALSE(parse_json(std::string(11, '[') + std::string(11, ']'), 10).has_value());
+}
+
+} // namespace
+} // namespace tallowick

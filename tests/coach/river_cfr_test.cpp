@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include "cards/evaluator.h"
+#include "cards/hand_class.h"
+#include "coach/river_cfr.h"
+
+namespace tallowick {
+namespace {
+
+Card card(std::string_view text)
+{
+    return *parse_card(text);
+}
+
+std::vector<Card> cards(std::initializer_list<std::string_view> texts)
+{
+    std::vector<Card> out;
+    for (auto t : texts)
+        out.push_back(card(t));
+    return out;
+}
+
+// A heads-up decision of seat 0 with seat 1 the only other live player.
+struct Spot {
+    Chips pot = 200;
+    Chips hero_stack = 900;
+    Chips villain_stack = 900;
+    Chips hero_bet = 0;
+    Chips villain_bet = 0;
+    Chips min_raise_to = 10;
+    bool villain_checked = false;
+    std::vector<Card> board = cards({ "Ks", "Qd", "7h", "4c", "2s" });
+    std::vector<Card> hole = cards({ "Ac", "Ad" });
+
+    PublicState state() const
+    {
+        PublicState s;
+        const Chips street = std::max(hero_bet, villain_bet);
+        s.seats = {
+            { 0, hero_stack, hero_bet, 100 + hero_bet, true, false },
+            { 1, villain_stack, villain_bet, 100 + villain_bet, true, false },
+        };
+        s.hole = hole;
+        s.board = board;
+        s.phase = board.size() == 5 ? Phase::River : Phase::Turn;
+        s.actor = 0;
+        s.big_blind = 10;
+        s.pot = pot;
+        s.current_bet = street;
+        const Chips due = villain_bet - hero_bet;
+        s.legal.valid = true;
+        s.legal.fold = due > 0;
+        s.legal.check = due == 0;
+        s.legal.call = due > 0;
+        s.legal.call_amount = std::min(due, hero_stack);
+        s.legal.to_call = due;
+        s.legal.raise = hero_stack > due;
+        s.legal.min_raise_to = min_raise_to;
+        s.legal.max_raise_to = hero_bet + hero_stack;
+        if (villain_checked) {
+            PublicAction check;
+            check.seat = 1;
+            check.action = Action::Check;
+            check.board = board;
+            check.pot = pot;
+            s.actions.push_back(check);
+        }
+        return s;
+    }
+};
+
+// Every holding that misses the board, uniform for both players.
+RangePair uniform_ranges(const std::vector<Card>& board)
+{
+    RangePair ranges;
+    for (const auto& [a, b] : hand_class::combos()) {
+        if (std::find(board.begin(), board.end(), a) != board.end()
+            || std::find(board.begin(), board.end(), b) != board.end())
+            continue;
+        ranges.combos.emplace_back(a, b);
+        ranges.hero.push_back(1.0);
+        ranges.villain.push_back(1.0);
+    }
+    return ranges;
+}
+
+void prepare(RiverCfr& solver, RangePair ranges)
+{
+    solver.set_ranges(std::move(ranges));
+    for (int guard = 0; guard < 10000 && !solver.ready() && solver.supported(); ++guard)
+        solver.step();
+}
+
+void run(RiverCfr& solver)
+{
+    for (int guard = 0; guard < 10'000'000 && solver.iterations() < solver.target(); ++guard)
+        solver.step();
+}
+
+TEST(RiverCfr, TreeSizesAndRootActions)
+{
+    struct Case {
+        const char* name;
+        Spot spot;
+        int detail;
+        int nodes;
+        int terminals;
+        std::vector<RootAction> root;
+    };
+    Spot first;
+    Spot checked;
+    checked.villain_checked = true;
+    Spot facing;
+    facing.pot = 300;
+    facing.villain_bet = 100;
+    facing.villain_stack = 800;
+    facing.min_raise_to = 200;
+    const std::vector<RootAction> open
+        = { { "check", 0 }, { "raise", 67 }, { "raise", 100 }, { "raise", 200 }, { "raise", 900 } };
+    const std::vector<RootAction> versus = { { "fold", 0 }, { "call", 0 }, { "raise", 200 },
+        { "raise", 300 }, { "raise", 500 }, { "raise", 900 } };
+    const std::vector<Case> cases = {
+        { "first to act", first, 0, 34, 65, open },
+        { "first to act, fine", first, 1, 78, 153, open },
+        { "checked to", checked, 0, 17, 33, open },
+        { "checked to, fine", checked, 1, 39, 77, open },
+        { "facing a bet", facing, 0, 5, 10, versus },
+        { "facing a bet, fine", facing, 1, 13, 26, versus },
+    };
+    for (const Case& c : cases) {
+        RiverCfr solver(c.spot.state(), 10, c.detail);
+        ASSERT_TRUE(solver.supported()) << c.name << ": " << solver.reason();
+        prepare(solver, uniform_ranges(c.spot.board));
+        ASSERT_TRUE(solver.ready()) << c.name;
+        EXPECT_EQ(solver.node_count(), c.nodes) << c.name;
+        EXPECT_EQ(solver.terminal_count(), c.terminals) << c.name;
+        EXPECT_EQ(solver.root_actions(), c.root) << c.name;
+    }
+}
+
+TEST(RiverCfr, UnsupportedSpots)
+{
+    Spot turn;
+    turn.board = cards({ "Ks", "Qd", "7h", "4c" });
+    EXPECT_EQ(
+        RiverCfr(turn.state()).reason(), "尚未到河牌：当前提供范围权益与价格分析，未求解后续街。");
+
+    PublicState three = Spot {}.state();
+    three.seats.push_back({ 2, 900, 0, 100, true, false });
+    EXPECT_EQ(RiverCfr(three).reason(),
+        "仍有多名玩家：本求解器只覆盖剩两人的河牌，不将双人频率套用到多人。");
+
+    Spot short_call;
+    short_call.villain_bet = 100;
+    short_call.hero_stack = 60;
+    EXPECT_EQ(RiverCfr(short_call.state()).reason(),
+        "存在短码跟注或之前的贡献差：当前不求解边池或不同权益资格。");
+
+    PublicState excess = Spot {}.state();
+    excess.seats.push_back({ 2, 900, 0, 150, true, true });
+    EXPECT_EQ(RiverCfr(excess).reason(), "有其他座位的超额贡献：当前不求解这类边池。");
+
+    Spot broke;
+    broke.villain_stack = 0;
+    EXPECT_EQ(RiverCfr(broke.state()).reason(), RiverCfr::DEFAULT_REASON);
+    for (const PublicState& s :
+        { turn.state(), three, short_call.state(), excess, broke.state() }) {
+        RiverCfr solver(s);
+        EXPECT_FALSE(solver.supported());
+        const auto result = solver.result();
+        ASSERT_TRUE(result.has_value());
+        EXPECT_FALSE(result->supported);
+        EXPECT_EQ(result->reason, solver.reason());
+    }
+}
+
+TEST(RiverCfr, ShortAllInRaiseOnlyForTheRaisersOwnCap)
+{
+    // Facing 100, the user has 150 behind: the only raise is the all-in to 150, below the
+    // minimum raise to 200 but the user's own cap.
+    Spot short_hero;
+    short_hero.pot = 300;
+    short_hero.villain_bet = 100;
+    short_hero.hero_stack = 150;
+    short_hero.min_raise_to = 200;
+    RiverCfr own(short_hero.state(), 10);
+    prepare(own, uniform_ranges(short_hero.board));
+    const std::vector<RootAction> expected = { { "fold", 0 }, { "call", 0 }, { "raise", 150 } };
+    EXPECT_EQ(own.root_actions(), expected);
+
+    // The opponent has 50 behind its bet of 100: the cap of 150 is the opponent's, so no raise.
+    Spot short_villain = short_hero;
+    short_villain.hero_stack = 900;
+    short_villain.villain_stack = 50;
+    RiverCfr other(short_villain.state(), 10);
+    prepare(other, uniform_ranges(short_villain.board));
+    const std::vector<RootAction> no_raise = { { "fold", 0 }, { "call", 0 } };
+    EXPECT_EQ(other.root_actions(), no_raise);
+}
+
+// A polarised toy: the user holds the nuts or air half the time each, the opponent one
+// bluff catcher. The user's best bet is the all-in B = 900 into P = 200, bluffing so often that
+// the catcher is indifferent (bluffs : value = B : P + B); the opponent folding is then a best
+// response, so the user wins the pot with every bet: 200 × (1/2 + 1/2 × 9/11) = 181.8.
+TEST(RiverCfr, PolarisedToyGameReachesItsValue)
+{
+    Spot spot;
+    RangePair ranges;
+    ranges.combos
+        = { { card("Ac"), card("Ad") }, { card("5h"), card("6h") }, { card("Jh"), card("Kh") } };
+    ranges.hero = { 1.0, 1.0, 0.0 };
+    ranges.villain = { 0.0, 0.0, 1.0 };
+    RiverCfr solver(spot.state(), 4000);
+    prepare(solver, ranges);
+    ASSERT_TRUE(solver.ready());
+    run(solver);
+    EXPECT_NEAR(solver.game_value(), 200.0 * (0.5 + 0.5 * 9.0 / 11.0), 2.0);
+    EXPECT_LT(solver.exploitability(), 2.0);
+    const auto result = solver.result();
+    ASSERT_TRUE(result && result->supported);
+    // Aces never check: every check gives up the chance to get paid.
+    EXPECT_LT(result->frequencies[0].frequency, 0.05);
+}
+
+TEST(RiverCfr, ExploitabilityFallsAndReachesTheTarget)
+{
+    Spot spot;
+    RiverCfr solver(spot.state(), 1200);
+    prepare(solver, uniform_ranges(spot.board));
+    std::vector<double> measured;
+    for (int checkpoint : { 10, 100, 1200 }) {
+        while (solver.iterations() < checkpoint)
+            solver.step();
+        measured.push_back(solver.exploitability());
+    }
+    EXPECT_GT(measured[0], measured[1]);
+    EXPECT_GT(measured[1], measured[2]);
+    const auto result = solver.result();
+    ASSERT_TRUE(result && result->supported);
+    EXPECT_LE(*result->exploitability, 0.01 * 200);
+    EXPECT_TRUE(*result->converged);
+    EXPECT_EQ(*result->tolerance, 2.0);
+    EXPECT_EQ(result->version, "river-3-multisize");
+    EXPECT_EQ(result->scope, "河牌抽象 CFR");
+    EXPECT_TRUE(result->kind.empty());
+    EXPECT_EQ(*result->nodes, 34);
+    double total = 0.0;
+    for (const StrategyEntry& e : result->frequencies)
+        total += e.frequency;
+    EXPECT_NEAR(total, 1.0, 1e-9);
+}
+
+TEST(RiverCfr, SliceSizes)
+{
+    Spot spot;
+    RiverCfr solver(spot.state(), 3);
+    const RangePair ranges = uniform_ranges(spot.board);
+    const int combos = static_cast<int>(ranges.combos.size());
+    solver.set_ranges(ranges);
+    int calls = 0;
+    while (!solver.ready()) {
+        solver.step();
+        ++calls;
+    }
+    EXPECT_EQ(calls, (combos + 23) / 24 + 1);
+    // 8 buckets: one iteration is 64 cells, 8 per call.
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(solver.iterations(), 0);
+        solver.step();
+    }
+    EXPECT_EQ(solver.iterations(), 1);
+    EXPECT_EQ(solver.result()->reason,
+        "8 档牌力、每方 64 个范围样本；三分之一/半池/满池/有效全押，最小/半池/底池/有效全押再加注。"
+        "每条分支最多 2 次进攻（含已发生的下注与加注）；档内阻断差异被合并。");
+}
+
+} // namespace
+} // namespace tallowick

@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include "records/session.h"
+#include "support/record_fixtures.h"
+#include "support/storage_fixtures.h"
+
+namespace tallowick {
+namespace {
+
+using testing::showdown_table;
+using testing::TempDir;
+
+TableSettings settings_for(const Table& table)
+{
+    TableSettings settings;
+    settings.starting_bb = 100;
+    settings.opponents = Profiles::snapshot(Profiles::fresh(), table.seat_count(), 1);
+    settings.opponent_changes = { { 0, settings.opponents } };
+    settings.configured = Profiles::fresh();
+    settings.default_level = 1;
+    return settings;
+}
+
+Json saved_session(const Table& table, const TempDir& dir)
+{
+    EXPECT_FALSE(Session::save(table, "1700000000-42", -1, settings_for(table), dir.path()));
+    return History::read_record(dir / "session.json").record;
+}
+
+TEST(Session, InterruptedHandResumesAtTheSameDecision)
+{
+    TempDir dir;
+    const Table live = showdown_table(5);
+    const Json stored = saved_session(live, dir);
+    EXPECT_EQ(stored["session_id"], "1700000000-42");
+    EXPECT_EQ(stored["starting_bb"], 100);
+    EXPECT_EQ(stored["saved_hand"], -1);
+    EXPECT_EQ(stored["result"], Json::object());
+    EXPECT_EQ(stored["opponent_settings"]["difficulty"], 1);
+    EXPECT_EQ(stored["opponent_settings"]["profiles"].size(), 8U);
+    EXPECT_EQ(stored["opponents"].size(), 2U);
+
+    const ReplayResult restored = Session::restore(dir / "session.json");
+    ASSERT_TRUE(restored.ok()) << restored.error;
+    ASSERT_TRUE(restored.game.has_value());
+    const Table& game = *restored.game;
+    EXPECT_EQ(game.actor(), live.actor());
+    EXPECT_EQ(game.seats(), live.seats());
+    EXPECT_EQ(game.board(), live.board());
+    EXPECT_EQ(game.hand_number(), live.hand_number());
+    EXPECT_EQ(game.seat(1).name, "阿岚");
+    EXPECT_EQ(restored.record["session_id"], "1700000000-42");
+}
+
+TEST(Session, CompletedHandResumesAtItsEnd)
+{
+    TempDir dir;
+    saved_session(showdown_table(), dir);
+    const ReplayResult restored = Session::restore(dir / "session.json");
+    ASSERT_TRUE(restored.ok()) << restored.error;
+    EXPECT_EQ(restored.game->phase(), Phase::Complete);
+    // The next hand starts from the stacks the last one left.
+    Table next = *restored.game;
+    EXPECT_EQ(next.start_hand(), "");
+    EXPECT_EQ(next.hand_number(), 2);
+}
+
+TEST(Session, RestoreChecksTheTableSessionFields)
+{
+    TempDir dir;
+    const Json good = saved_session(showdown_table(5), dir);
+    struct Case {
+        const char* key;
+        Json value;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        { "session_id", "1700000000-4a", "存档标识无效" },
+        { "session_id", "", "存档标识无效" },
+        { "session_id", std::string(81, '1'), "存档标识无效" },
+        { "session_id", 1700000000, "存档标识无效" },
+        { "session_id", nullptr, "存档标识无效" },
+        { "starting_bb", 40, "初始筹码无效" },
+        { "starting_bb", 250, "初始筹码无效" },
+        { "starting_bb", "100", "初始筹码无效" },
+        { "saved_hand", -2, "保存进度无效" },
+        { "saved_hand", 1.5, "保存进度无效" },
+        { "saved_hand", 100000001, "保存进度无效" },
+        { "starting_bb", 15.0, "" },
+        { "saved_hand", 3.0, "" },
+        { "session_id", std::string(80, '-'), "" },
+    };
+    for (const Case& c : cases) {
+        Json record = good;
+        record[c.key] = c.value;
+        testing::write_bytes(dir / "edited.json", record.dump());
+        EXPECT_EQ(Session::restore(dir / "edited.json").error, c.error) << c.key << " " << c.value;
+    }
+    Json missing = good;
+    missing.erase("saved_hand");
+    testing::write_bytes(dir / "edited.json", missing.dump());
+    EXPECT_EQ(Session::restore(dir / "edited.json").error, "保存进度无效");
+
+    // Read and replay errors come through as they are, and the file is left alone.
+    EXPECT_EQ(Session::restore(dir / "missing.json").error, "无法读取牌局文件");
+    testing::write_bytes(dir / "edited.json", "{");
+    EXPECT_EQ(Session::restore(dir / "edited.json").error, "记录格式损坏");
+    Json tampered = good;
+    tampered["events"][1]["amount"] = 4;
+    const std::string bytes = tampered.dump();
+    testing::write_bytes(dir / "edited.json", bytes);
+    EXPECT_EQ(Session::restore(dir / "edited.json").error, "记录与规则重算结果不一致");
+    EXPECT_EQ(testing::read_bytes(dir / "edited.json"), bytes);
+}
+
+TEST(Session, OpponentFieldsAreCleanedWithoutFailing)
+{
+    TempDir dir;
+    Json record = saved_session(showdown_table(5), dir);
+    const Json snapshot = record["opponents"];
+    record["opponent_changes"] = Json::array({ 7, { { "event", 0 }, { "profiles", snapshot } },
+        { { "event", 1.5 }, { "profiles", snapshot } }, { { "event", 3 }, { "profiles", "x" } },
+        { { "event", 2000000 }, { "profiles", snapshot } } });
+    record["opponent_settings"] = { { "profiles", "broken" }, { "difficulty", 7 } };
+    record["opponents"] = Json::array({ { { "difficulty", 9 }, { "aggression", 1 } } });
+    testing::write_bytes(dir / "edited.json", record.dump());
+
+    const ReplayResult restored = Session::restore(dir / "edited.json");
+    ASSERT_TRUE(restored.ok()) << restored.error;
+    EXPECT_EQ(restored.record["opponent_changes"],
+        Json::array({ { { "event", 0 }, { "profiles", snapshot } } }));
+    EXPECT_EQ(restored.record["opponent_settings"]["difficulty"], 1);
+    EXPECT_EQ(
+        restored.record["opponent_settings"]["profiles"], Profiles::to_json(Profiles::fresh()));
+    EXPECT_EQ(
+        restored.record["opponents"][0], (Json { { "difficulty", -1 }, { "aggression", 1 } }));
+
+    record["opponent_changes"] = "none";
+    testing::write_bytes(dir / "edited.json", record.dump());
+    EXPECT_EQ(Session::restore(dir / "edited.json").record["opponent_changes"], Json::array());
+}
+
+TEST(TableStorage, TheTableFileIsWrittenOncePerChange)
+{
+    TempDir dir;
+    TableStorage storage(dir.path(), false, false);
+    storage.begin_session("1700000000-42");
+    Table table = showdown_table(2);
+    const TableSettings settings = settings_for(table);
+
+    testing::FailingFileIo io;
+    {
+        ScopedFileIo scope(io);
+        EXPECT_FALSE(storage.save_session(&table, settings));
+        const int first = io.calls;
+        EXPECT_GT(first, 0);
+        EXPECT_FALSE(storage.save_session(&table, settings));
+        EXPECT_EQ(io.calls, first) << "an unchanged table was written again";
+        EXPECT_EQ(storage.session_stamp(), "1700000000-42:1:5:-1");
+
+        ASSERT_EQ(table.act(2, "call"), "");
+        EXPECT_FALSE(storage.save_session(&table, settings));
+        EXPECT_GT(io.calls, first);
+        const int second = io.calls;
+        storage.clear_stamp();
+        EXPECT_FALSE(storage.save_session(&table, settings));
+        EXPECT_GT(io.calls, second);
+    }
+    EXPECT_TRUE(Session::restore(storage.session_path()).ok());
+}
+
+TEST(TableStorage, AWriteElsewhereIsAskedForOnceAndAgainAfterItFailed)
+{
+    TempDir dir;
+    TableStorage storage(dir.path(), false, false);
+    storage.begin_session("1700000000-42");
+    Table table = showdown_table(2);
+    const TableSettings settings = settings_for(table);
+
+    const auto first = storage.session_write(&table, settings);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->stamp, "1700000000-42:1:5:-1");
+    EXPECT_EQ(first->record, Session::record(table, "1700000000-42", -1, settings));
+    EXPECT_FALSE(storage.session_write(&table, settings)) << "the same state is already on its way";
+
+    storage.session_written(first->stamp, std::make_error_code(std::errc::no_space_on_device));
+    EXPECT_TRUE(storage.session_save_error());
+    EXPECT_TRUE(storage.session_stamp().empty());
+    const auto again = storage.session_write(&table, settings);
+    ASSERT_TRUE(again) << "a failed write is retried";
+
+    // A newer state is asked for while the retry is still out; both then succeed in order.
+    ASSERT_EQ(table.act(2, "call"), "");
+    const auto newer = storage.session_write(&table, settings);
+    ASSERT_TRUE(newer);
+    storage.session_written(again->stamp, {});
+    storage.session_written(newer->stamp, {});
+    EXPECT_FALSE(storage.session_save_error());
+    EXPECT_EQ(storage.session_stamp(), newer->stamp);
+    EXPECT_FALSE(storage.session_write(&table, settings));
+}
+
+TEST(TableStorage, AHandStoredElsewhereIsAskedForOnceAndAgainAfterItFailed)
+{
+    TempDir dir;
+    TableStorage storage(dir.path(), false, false);
+    storage.begin_session("1700000000-42");
+    const Table table = showdown_table();
+    ASSERT_EQ(table.phase(), Phase::Complete);
+    const TableSettings settings = settings_for(table);
+
+    const auto first = storage.record_write(table, settings, 1700000000);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->file_name, History::file_name("1700000000-42", 1));
+    EXPECT_FALSE(storage.record_write(table, settings)) << "the hand is already on its way";
+    storage.record_written(first->session_id, 1, std::make_error_code(std::errc::io_error));
+    EXPECT_EQ(storage.save_status(), TableStorage::SAVE_FAILED);
+    EXPECT_EQ(storage.saved_hand(), -1);
+    const auto again = storage.record_write(table, settings, 1700000000);
+    ASSERT_TRUE(again);
+    // A report that arrives after the table was replaced is not taken for the new one.
+    storage.begin_session("1700000001-7");
+    storage.record_written(again->session_id, 1, {});
+    EXPECT_EQ(storage.saved_hand(), -1);
+    EXPECT_TRUE(storage.save_status().empty());
+}
+
+TEST(TableStorage, NothingIsWrittenWithoutStorageOrHand)
+{
+    for (const auto& [smoke, capture] : { std::pair { true, false }, std::pair { false, true } }) {
+        TempDir dir;
+        TableStorage storage(dir.path(), smoke, capture);
+        EXPECT_FALSE(storage.enabled());
+        storage.begin_session("1-1");
+        const Table table = showdown_table(2);
+        EXPECT_FALSE(storage.save_session(&table, settings_for(table)));
+        EXPECT_FALSE(std::filesystem::exists(storage.session_path()));
+    }
+    TempDir dir;
+    TableStorage storage(dir.path(), false, false);
+    EXPECT_TRUE(storage.enabled());
+    storage.begin_session("1-1");
+    const Table idle({ 1000, 1000 }, 5, 10, 1);
+    EXPECT_FALSE(storage.save_session(&idle, settings_for(idle)));
+    EXPECT_FALSE(storage.save_session(nullptr, TableSettings {}));
+    EXPECT_FALSE(std::filesystem::exists(storage.session_path()));
+}
+
+TEST(TableStorage, FinishedHandsAreStoredOnceWithTheirKeys)
+{
+    TempDir dir;
+    TableStorage storage(dir.path(), false, true);
+    storage.begin_session("1700000000-42");
+    const Table unfinished = showdown_table(5);
+    EXPECT_FALSE(storage.save_record(unfinished, settings_for(unfinished)).has_value());
+    EXPECT_EQ(storage.save_status(), "");
+
+    const Table table = showdown_table();
+    const std::optional<Json> stored = storage.save_record(table, settings_for(table), 1700000000);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(storage.save_status(), "记录已保存");
+    EXPECT_EQ(storage.saved_hand(), 1);
+    EXPECT_EQ(History::files(storage.hands_directory()),
+        std::vector<std::string> { "1700000000-42-0001.json" });
+    const Json record
+        = History::read_record(storage.hands_directory() / "1700000000-42-0001.json").record;
+    EXPECT_EQ(record, *stored);
+    EXPECT_EQ(record["id"], History::hand_id(Json(table.record_state())));
+    EXPECT_EQ(record["bot_version"], "opponent-4");
+    EXPECT_EQ(record["table_size"], 3);
+    EXPECT_EQ(record["difficulty"], 1);
+    EXPECT_EQ(record["seat_names"], Json({ "你", "阿岚", "米洛" }));
+    EXPECT_EQ(record["opponent_changes"][0]["event"], 0);
+    EXPECT_EQ(record["opponents"].size(), 2U);
+    const std::string saved_at = record["saved_at"];
+    EXPECT_EQ(saved_at.size(), 19U);
+    EXPECT_EQ(saved_at.substr(0, 2), "20");
+    EXPECT_TRUE(History::replay(record).ok());
+
+    // The same hand number is not stored twice.
+    EXPECT_FALSE(storage.save_record(table, settings_for(table)).has_value());
+}
+
+TEST(TableStorage, SmokeRunsStoreNothing)
+{
+    TempDir dir;
+    TableStorage storage(dir.path(), true, false);
+    storage.begin_session("1-1");
+    const Table table = showdown_table();
+    EXPECT_FALSE(storage.save_record(table, settings_for(table)).has_value());
+    EXPECT_EQ(storage.save_status(), "测试模式");
+    EXPECT_EQ(storage.saved_hand(), 1);
+    EXPECT_FALSE(std::filesystem::exists(storage.hands_directory()));
+}
+
+TEST(TableStorage, ResumedTablesKnowWhetherTheirHandIsStored)
+{
+    TableStorage storage("/nonexistent", false, false);
+    storage.resume_session("1-1", 4, 4);
+    EXPECT_EQ(storage.save_status(), "记录已保存");
+    storage.resume_session("1-1", 3, 4);
+    EXPECT_EQ(storage.save_status(), "");
+    EXPECT_EQ(storage.saved_hand(), 3);
+    EXPECT_EQ(TableStorage::restore_failed_text("存档标识无效"),
+        "无法恢复：存档标识无效。仍可新开练习桌或查看已完成的历史。");
+}
+
+TEST(TableStorage, FailedHandSavesAreReportedAndRetried)
+{
+    TempDir dir;
+    TableStorage storage(dir.path(), false, false);
+    const Table table = showdown_table();
+    const std::filesystem::path target = dir / "hands" / "1700000000-42-0001.json";
+    std::filesystem::create_directories(target.parent_path());
+    testing::fail_each_call(
+        target, "{\"previous\":true}", [&] { storage.begin_session("1700000000-42"); },
+        [&] {
+            const bool failed = !storage.save_record(table, settings_for(table)).has_value();
+            EXPECT_EQ(storage.save_status(),
+                failed ? "保存失败 · 请检查存储空间；返回此页会重试" : "记录已保存");
+            EXPECT_EQ(storage.saved_hand(), failed ? -1 : 1);
+            return failed;
+        });
+}
+
+TEST(TableStorage, FailedTableFileSavesAreReportedAndRetried)
+{
+    TempDir dir;
+    TableStorage storage(dir.path(), false, false);
+    const Table table = showdown_table(4);
+    testing::fail_each_call(
+        storage.session_path(), "{\"previous\":true}",
+        [&] { storage.begin_session("1700000000-42"); },
+        [&] {
+            const bool failed
+                = static_cast<bool>(storage.save_session(&table, settings_for(table)));
+            EXPECT_EQ(storage.session_save_error(), failed);
+            EXPECT_EQ(storage.session_stamp().empty(), failed);
+            return failed;
+        });
+    EXPECT_TRUE(Session::restore(storage.session_path()).ok());
+}
+
+} // namespace
+} // namespace tallowick
