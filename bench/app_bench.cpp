@@ -1,4 +1,4 @@
-// The playable table as users meet it, timed: the real controller and the real QML in an
+// The playable table as users meet it, timed: the real shell and the real QML in an
 // offscreen window drawn by the software renderer, the computers' delay fired by the benchmark.
 // What the table must keep: no frame over 16 ms while the computers act, the first frame within
 // a second of start-up, and under 300 MB resident after a hundred hands.
@@ -7,7 +7,6 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -20,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "controller_harness.h"
+#include "app_harness.h"
 #include "ui/style.h"
 
 namespace {
@@ -84,15 +83,15 @@ bool next_frame(QQuickWindow& window, bool request = true, int timeout_ms = 5000
 bool to_computer_turn(Harness& h)
 {
     for (int guard = 0; guard < 1000; ++guard) {
-        const tallowick::Table* game = h.controller->game();
-        if (h.controller->top_modal() == QLatin1String("confirm"))
-            h.controller->_accept_confirmation();
+        const tallowick::Table* game = h.session().game();
+        if (h.top() == QLatin1String("confirm"))
+            h.navigator().accept_confirmation();
         else if (!game)
             return false;
         else if (game->phase() == Phase::Complete)
-            h.controller->_next_hand();
+            h.table().next_hand();
         else if (game->actor() == 0)
-            h.controller->_human_action(QStringLiteral("check_call"));
+            h.table().act(QStringLiteral("check_call"));
         else
             return h.timer->is_active();
     }
@@ -131,16 +130,16 @@ private:
 // A six-seat table at 100 big blinds, started as the lobby starts it, in a fresh data folder.
 bool start_six_seats(Harness& h)
 {
-    if (!h.window || h.controller->top_modal() != QLatin1String("lobby"))
+    if (!h.window || h.top() != QLatin1String("lobby"))
         return false;
-    h.controller->_select_count(6);
-    h.controller->_commit_table();
-    const tallowick::Table* game = h.controller->game();
-    return game && game->seat_count() == 6 && h.controller->starting_bb() == 100;
+    h.lobby().select_count(6);
+    h.lobby().commit();
+    const tallowick::Table* game = h.session().game();
+    return game && game->seat_count() == 6 && h.session().starting_bb() == 100;
 }
 
-// From nothing to the first frame on screen, in the order main() goes: the controller on an
-// empty data folder, the QML loaded (its window shows itself), the controller attached (it
+// From nothing to the first frame on screen, in the order main() goes: the shell on an
+// empty data folder, the QML loaded (its window shows itself), the shell attached (it
 // opens the lobby), then the event loop until the window reports a frame swapped. Starting the
 // process and constructing the application object are not counted here; `app_init_ms` is the
 // latter, and `first_ms` is the first build in the process, which alone pays for loading the
@@ -155,20 +154,18 @@ void BM_ColdStart(benchmark::State& state)
         const auto start = Clock::now();
         bool ok = false;
         {
-            tallowick::app::AppController::Options options;
+            tallowick::app::AppShell::Options options;
             options.data_dir = path_of(dir);
-            tallowick::app::AppController controller(std::move(options));
+            tallowick::app::AppShell shell(std::move(options));
             QQmlApplicationEngine engine;
             tallowick::test::prepare_engine(engine);
-            engine.rootContext()->setContextProperty(QStringLiteral("app"), &controller);
-            engine.setInitialProperties(
-                { { QStringLiteral("title"), QStringLiteral("Tallowick") } });
-            engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tallowick/Main.qml")));
+            engine.setInitialProperties(shell.initial_properties(QStringLiteral("Tallowick")));
+            engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tallowick/App/Main.qml")));
             auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
             auto* canvas
                 = window ? window->findChild<QQuickItem*>(QStringLiteral("canvas")) : nullptr;
             if (canvas) {
-                controller.attach(canvas);
+                shell.attach(canvas);
                 ok = next_frame(*window, false);
             }
             const double took = ms_between(start, Clock::now());
@@ -187,7 +184,7 @@ void BM_ColdStart(benchmark::State& state)
 }
 BENCHMARK(BM_ColdStart)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// One computer action and the frame that shows it. The action is the controller's whole step:
+// One computer action and the frame that shows it. The action is the table session's whole step:
 // the computer's choice, every display refreshed, the finished hand and the running table
 // saved. Dealing on and seat 0's answers happen outside the timed region, each followed by a
 // frame of its own so that the timed frame draws only what the computer changed. With motion on
@@ -216,7 +213,7 @@ void BM_ComputerStepFrame(benchmark::State& state)
         }
         state.ResumeTiming();
         const auto start = Clock::now();
-        h.controller->step_computer();
+        h.session().step_computer();
         const auto stepped = Clock::now();
         const bool drawn = next_frame(*h.window);
         const auto end = Clock::now();
@@ -230,7 +227,7 @@ void BM_ComputerStepFrame(benchmark::State& state)
         worst_step = std::max(worst_step, ms_between(start, stepped));
         worst_frame = std::max(worst_frame, ms_between(stepped, end));
         step_total += ms_between(start, stepped);
-        if (h.controller->game()->phase() == Phase::Complete) {
+        if (h.session().game()->phase() == Phase::Complete) {
             ending_total += ms_between(start, stepped);
             ++endings;
         }
@@ -294,7 +291,7 @@ void BM_AnimatedPlay(benchmark::State& state)
                 break;
             if (Clock::now() < due)
                 continue;
-            h.controller->step_computer();
+            h.session().step_computer();
             if (!to_computer_turn(h)) {
                 state.SkipWithError("the table stopped moving");
                 return;
@@ -336,14 +333,14 @@ void BM_HundredHands(benchmark::State& state)
         const auto start = Clock::now();
         int hands = 0, actions = 0;
         while (hands < HANDS) {
-            const tallowick::Table& game = *h.controller->game();
-            if (h.controller->top_modal() == QLatin1String("confirm")) {
-                h.controller->_accept_confirmation();
+            const tallowick::Table& game = *h.session().game();
+            if (h.top() == QLatin1String("confirm")) {
+                h.navigator().accept_confirmation();
             } else if (game.phase() == Phase::Complete) {
                 ++hands;
-                h.controller->_next_hand();
+                h.table().next_hand();
             } else if (game.actor() == 0) {
-                h.controller->_human_action(QStringLiteral("check_call"));
+                h.table().act(QStringLiteral("check_call"));
                 ++actions;
             } else if (h.timer->fire()) {
                 ++actions;

@@ -1,10 +1,11 @@
 import QtQuick
 import QtQuick.Window
 import Tallowick
+import Tallowick.App
 
 // The app window. Everything is laid out on one logical canvas (its size follows the text-size
-// preference) scaled to fit the window, so sheets and dialogs scale with the screens. The
-// controller (`app`) decides what each layer shows; the layers only follow it.
+// preference) scaled to fit the window, so sheets and dialogs scale with the screens. The shell
+// hands in the navigator and one controller per screen; each view only follows its controller.
 Window {
     id: window
     width: 450
@@ -12,7 +13,15 @@ Window {
     visible: true
     color: UI.BACKGROUND
 
-    onClosing: (close) => { close.accepted = false; app.close_requested() }
+    required property Navigator navigator
+    required property TableController table_screen
+    required property BetSheetController bet_sheet
+    required property LobbyController lobby
+    required property MenuSheetController menu_sheet
+    required property InfoSheetController info_sheet
+    required property ResumeChoiceController resume_choice
+
+    onClosing: (close) => { close.accepted = false; window.navigator.close_window() }
 
     // Painted widgets render their textures at the canvas's on-screen scale.
     Binding {
@@ -30,15 +39,12 @@ Window {
         scale: Math.min(window.width / width, window.height / height)
         focus: true
 
-        readonly property var modals: app.modals
-        property string last_top: ""
-
         // Keys no focused control took: the table's shortcuts and the back action.
-        Keys.onPressed: (event) => { event.accepted = app.key_pressed(event.key, event.isAutoRepeat) }
+        Keys.onPressed: (event) => { event.accepted = window.navigator.key_pressed(event.key, event.isAutoRepeat) }
         Keys.onReleased: (event) => {
             if (event.key === Qt.Key_Back) {
                 event.accepted = true
-                app.system_back()
+                window.navigator.system_back()
             }
         }
 
@@ -56,59 +62,45 @@ Window {
 
             TableScreen {
                 anchors.fill: parent
+                controller: window.table_screen
             }
             ResumeChoice {
-                id: resume
                 anchors.fill: parent
-                visible: canvas.modals.resume
+                controller: window.resume_choice
             }
-            LobbyPage {
-                id: lobby
+            LobbyScreen {
                 anchors.fill: parent
-                visible: canvas.modals.lobby
+                controller: window.lobby
             }
             BetSheet {
-                id: bet_sheet
-                onClosed: app._close_sheet()
+                controller: window.bet_sheet
             }
             MenuSheet {
-                id: menu_sheet
-                onClosed: app._close_sheet()
+                controller: window.menu_sheet
             }
             InfoSheet {
-                id: info_sheet
-                onClosed: app._close_sheet()
+                controller: window.info_sheet
             }
             ConfirmDialog {
                 id: confirm
                 objectName: "confirm_dialog"
-                onAccepted: app._accept_confirmation()
-                onCancelled: app._cancel_confirmation()
+                onAccepted: window.navigator.accept_confirmation()
+                onCancelled: window.navigator.cancel_confirmation()
             }
         }
         TipLayer {}
 
-        // Opens and closes the sheets and the dialog as the controller says.
-        function follow(sheet, open, heading) {
-            if (open && !sheet.visible)
-                sheet.open(heading)
-            else if (!open && sheet.visible)
-                sheet.visible = false
-        }
-        onModalsChanged: {
-            follow(bet_sheet, modals.bet, modals.sheet_heading)
-            follow(menu_sheet, modals.menu, modals.sheet_heading)
-            follow(info_sheet, modals.info, modals.sheet_heading)
-            if (modals.info)
-                info_sheet.title = modals.sheet_heading
-            if (modals.confirm && !confirm.visible)
-                confirm.open(modals.confirm_heading, modals.confirm_message, modals.confirm_action)
-            else if (!modals.confirm && confirm.visible)
-                confirm.visible = false
-            if (modals.top !== last_top) {
-                last_top = modals.top
-                Tips.clear()
+        // Opens and closes the dialog as the navigator says; a new top layer drops the tips.
+        Connections {
+            target: window.navigator
+            function onConfirmation_changed() {
+                const nav = window.navigator
+                if (nav.confirm_open && !confirm.visible)
+                    confirm.open(nav.confirm_heading, nav.confirm_message, nav.confirm_action)
+                else if (!nav.confirm_open && confirm.visible)
+                    confirm.visible = false
             }
+            function onTop_changed() { Tips.clear() }
         }
     }
 }

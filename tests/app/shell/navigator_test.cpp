@@ -1,0 +1,142 @@
+// Moving between the table, its sheets, the lobby and the quit question: the back action, the
+// system back button, the lobby's pickers and the canvas that follows the text size.
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app_harness.h"
+#include "records/preferences.h"
+
+using tallowick::test::Harness;
+using namespace tallowick;
+
+namespace {
+
+std::filesystem::path path_of(const QTemporaryDir& dir)
+{
+    return dir.path().toStdString();
+}
+
+} // namespace
+
+class NavigatorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void the_canvas_follows_the_text_size_data()
+    {
+        QTest::addColumn<int>("text_size");
+        QTest::addColumn<QSize>("canvas");
+        QTest::newRow("small") << 0 << QSize(590, 1049);
+        QTest::newRow("standard") << 1 << QSize(540, 960);
+        QTest::newRow("large") << 2 << QSize(510, 907);
+    }
+    void the_canvas_follows_the_text_size()
+    {
+        QFETCH(int, text_size);
+        QFETCH(QSize, canvas);
+        QTemporaryDir dir;
+        Json values = Preferences().values();
+        values["text_size"] = text_size;
+        QVERIFY(!Preferences::save_values(values, path_of(dir) / Preferences::FILE_NAME));
+        Harness h(path_of(dir));
+        QVERIFY(h.canvas);
+        QCOMPARE(h.canvas->size().toSize(), canvas);
+        h.window->resize(405, 720);
+        QTRY_COMPARE(h.canvas->scale(), std::min(405.0 / canvas.width(), 720.0 / canvas.height()));
+    }
+
+    void back_walks_down_the_layers()
+    {
+        QTemporaryDir dir;
+        Harness h(path_of(dir));
+        // With no table, leaving the lobby asks to quit.
+        h.key(Qt::Key_Escape);
+        QCOMPARE(h.top(), QStringLiteral("confirm"));
+        QCOMPARE(h.navigator().confirm_heading(),
+            QStringLiteral("退出 Tallowick？"));
+        h.key(Qt::Key_Escape);
+        QCOMPARE(h.top(), QStringLiteral("lobby"));
+
+        QVERIFY(h.click(QStringLiteral("lobby_start")));
+        QCOMPARE(h.top(), QString());
+        // The bare table: back opens the lobby, whose back returns to the table.
+        h.key(Qt::Key_Escape);
+        QCOMPARE(h.top(), QStringLiteral("lobby"));
+        QCOMPARE(h.text(QStringLiteral("lobby_back")), QStringLiteral("‹ 返回牌桌"));
+        QVERIFY(
+            h.text(QStringLiteral("lobby_summary")).contains(QStringLiteral("现有牌桌将被替换")));
+        QVERIFY(h.click(QStringLiteral("lobby_back")));
+        QCOMPARE(h.top(), QString());
+
+        // Two system back events 200 ms apart close one layer.
+        QVERIFY(h.click(QStringLiteral("more_button")));
+        QCOMPARE(h.top(), QStringLiteral("menu"));
+        QVERIFY(h.click(QStringLiteral("menu_action_log")));
+        QCOMPARE(h.top(), QStringLiteral("info"));
+        QVERIFY(h.info_sheet().text()
+                    .contains(QStringLiteral("牌局 ID  ")));
+        h.shot(QStringLiteral("sheet-action-log"));
+        QVERIFY(h.navigator().system_back(10000));
+        QVERIFY(!h.navigator().system_back(10200));
+        QCOMPARE(h.top(), QString());
+        QVERIFY(h.navigator().system_back(10400));
+        QCOMPARE(h.top(), QStringLiteral("lobby"));
+    }
+
+    void the_focus_ring_follows_the_keyboard()
+    {
+        QTemporaryDir dir;
+        Harness h(path_of(dir));
+        auto* style = ui::Style::instance();
+        style->show_focus(false);
+        h.key(Qt::Key_Tab);
+        QVERIFY(style->focus_visible());
+        h.shot(QStringLiteral("lobby-keyboard-focus"));
+        QVERIFY(h.click(QStringLiteral("lobby_start")));
+        QVERIFY(!style->focus_visible());
+    }
+
+    void the_lobby_follows_its_pickers()
+    {
+        QTemporaryDir dir;
+        Harness h(path_of(dir));
+        QQuickItem* grid = h.item(QStringLiteral("opponent_grid"));
+        for (int count = 2; count <= 6; ++count) {
+            h.lobby().select_count(count);
+            QTRY_COMPARE(grid->childItems().size() - 1, count - 1); // one item is the repeater
+            QCOMPARE(
+                h.text(QStringLiteral("lobby_start")), QStringLiteral("开始 %1 人桌").arg(count));
+        }
+        h.lobby().select_depth(0);
+        QCOMPARE(h.text(QStringLiteral("lobby_summary")),
+            QStringLiteral(
+                "6 人桌 · 每人 15 BB · 盲注 5 / 10 · 对手 标准 × 5\n虚拟筹码 · 无前注 · 无抽水"));
+        h.shot(QStringLiteral("lobby-six-seats"));
+        QVERIFY(h.click(QStringLiteral("lobby_start")));
+        QCOMPARE(h.game().seat_count(), 6);
+        QCOMPARE(h.game().seat(3).stack + h.game().seat(3).street_bet, 150);
+        // The count and depth are remembered for the next start.
+        QVERIFY(h.session().game());
+        Harness again(path_of(dir));
+        QCOMPARE(again.lobby().count(), 6);
+        QCOMPARE(again.lobby().depth_index(), 0);
+    }
+
+    void closing_the_window_saves_and_quits()
+    {
+        QTemporaryDir dir;
+        Harness h(path_of(dir));
+        QVERIFY(h.click(QStringLiteral("lobby_start")));
+        h.prefs().set_unit(0);
+        QSignalSpy quit(h.shell.get(), &app::AppShell::quit_requested);
+        h.window->close();
+        QCOMPARE(quit.count(), 1);
+        const Json values = Preferences::load_values(path_of(dir) / Preferences::FILE_NAME);
+        QCOMPARE(values["bb"].get<bool>(), false);
+        QVERIFY(std::filesystem::exists(path_of(dir) / Session::FILE_NAME));
+    }
+};
+
+QTEST_MAIN(NavigatorTest)
+#include "navigator_test.moc"
