@@ -37,7 +37,7 @@ public:
     static PreflopEquity build(const std::function<void(std::size_t, std::size_t)>& progress = {});
     // Reads a cache written by `save`; nothing when it is missing, truncated or inconsistent.
     static std::optional<PreflopEquity> load(const std::filesystem::path& path);
-    // Writes beside the target and renames over it; false (the old file kept) on any failure.
+    // Writes with the atomic writer; false (the old file kept) on any failure.
     bool save(const std::filesystem::path& path) const;
 
     // Number of distinct matchups, and the holdings of one (first hand, second hand).

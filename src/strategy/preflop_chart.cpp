@@ -1,13 +1,12 @@
-#include "base/json_util.h"
 #include "strategy/preflop_chart.h"
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include <fmt/format.h>
 
 #include "strategy/pushfold.h"
+#include "strategy/table_file.h"
 
 namespace tallowick {
 
@@ -33,16 +32,6 @@ void to_json(Json& out, const ChartSpot& spot)
 }
 
 namespace {
-
-std::optional<double> real_value(const Json& value, double low, double high)
-{
-    if (!value.is_number())
-        return std::nullopt;
-    const double d = value.get<double>();
-    if (!std::isfinite(d) || d < low || d > high)
-        return std::nullopt;
-    return d;
-}
 
 std::optional<ChartNode> parse_node(const Json& in)
 {
@@ -92,39 +81,27 @@ std::optional<ChartNode> parse_node(const Json& in)
 
 std::optional<ChartTables> ChartTables::parse(std::string_view text)
 {
-    std::optional<Json> document = parse_json(text);
-    if (!document)
-        return std::nullopt;
-    return from_json(std::move(*document));
+    return parse_table_file<ChartTables>(text);
 }
 
 std::optional<ChartTables> ChartTables::from_json(Json document)
 {
-    if (!document.is_object())
+    std::optional<TableFileHeader> header = read_table_file_header(document);
+    if (!header)
         return std::nullopt;
     ChartTables out;
-    if (document.contains("version"))
-        out.version_ = strategy_text::scalar_text(document["version"]);
-    const Json& positions = document.contains("positions") ? document["positions"] : Json();
-    const Json& tables = document.contains("tables") ? document["tables"] : Json();
-    for (int n = 2; n <= 6; ++n) {
+    out.version_ = std::move(header->version);
+    for (auto& [n, list] : header->positions) {
         const std::string key = std::to_string(n);
-        if (!positions.is_object() || !positions.contains(key) || !tables.is_object()
-            || !tables.contains(key))
+        if (header->tables == nullptr || !header->tables->contains(key))
             continue;
-        const Json& names = positions[key];
-        const Json& table = tables[key];
-        if (!names.is_array() || names.size() != static_cast<std::size_t>(n)
-            || !std::all_of(names.begin(), names.end(), [](const Json& v) { return v.is_string(); })
-            || !table.is_object() || !table.contains("exploitability") || !table.contains("nodes")
+        const Json& table = (*header->tables)[key];
+        if (!table.is_object() || !table.contains("exploitability") || !table.contains("nodes")
             || !table["nodes"].is_array())
             continue;
         const auto exploitability = real_value(table["exploitability"], 0.0, 1e6);
         if (!exploitability)
             continue;
-        std::vector<std::string> list;
-        for (const Json& name : names)
-            list.push_back(name.get<std::string>());
         std::map<std::string, std::shared_ptr<const ChartNode>> nodes;
         bool complete = true;
         for (const Json& entry : table["nodes"]) {
@@ -326,49 +303,6 @@ Json ChartTables::strategy(const View& view, int seat_id, std::span<const Card> 
                       "不是完整求解。EV 相对弃牌，单位筹码。",
             scope, spot->players, spot->position, situation, std::lround(spot->depth_bb));
     return out;
-}
-
-namespace {
-
-struct Loaded {
-    std::mutex mutex;
-    std::filesystem::path dir = "data";
-    std::shared_ptr<const ChartTables> tables;
-};
-
-Loaded& loaded()
-{
-    static Loaded state;
-    return state;
-}
-
-} // namespace
-
-void Chart::set_data_dir(std::filesystem::path dir)
-{
-    Loaded& state = loaded();
-    std::lock_guard lock(state.mutex);
-    state.dir = std::move(dir);
-    state.tables.reset();
-}
-
-std::shared_ptr<const ChartTables> Chart::tables()
-{
-    Loaded& state = loaded();
-    std::lock_guard lock(state.mutex);
-    if (!state.tables) {
-        if (auto text = strategy_text::read_file(state.dir / FILE_NAME, 64 * 1024 * 1024))
-            if (auto parsed = ChartTables::parse(*text))
-                state.tables = std::make_shared<const ChartTables>(std::move(*parsed));
-    }
-    return state.tables;
-}
-
-const Json& Chart::data()
-{
-    static const Json empty = Json::object();
-    const std::shared_ptr<const ChartTables> t = tables();
-    return t ? t->document() : empty;
 }
 
 std::optional<ChartMatch> Chart::node_for(

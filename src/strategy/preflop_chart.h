@@ -13,6 +13,7 @@
 
 #include "base/json_util.h"
 #include "cards/hand_class.h"
+#include "strategy/table_file.h"
 #include "table/public_actions.h"
 #include "table/table_types.h"
 
@@ -89,15 +90,12 @@ private:
     std::map<std::string, std::shared_ptr<const ChartNode>> index_;
 };
 
-// The preflop chart shipped with the program, read from the data directory on first use and
-// kept for the life of the process; while nothing could be loaded every call retries.
-class Chart {
+// The preflop chart shipped with the program, read on first use from the program's data folder
+// (see base/data_location.h) or the folder set here, and kept for the life of the process;
+// while nothing could be loaded every call retries.
+class Chart : public ShippedTables<ChartTables, Chart> {
 public:
     static constexpr std::string_view FILE_NAME = "preflop.json";
-
-    static void set_data_dir(std::filesystem::path dir);
-    static const Json& data();
-    static std::shared_ptr<const ChartTables> tables();
 
     static std::optional<ChartMatch> node_for(
         const View& view, int seat_id, const std::vector<PublicAction>* actions = nullptr);

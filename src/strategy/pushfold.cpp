@@ -1,113 +1,13 @@
-#include "base/json_util.h"
 #include "strategy/pushfold.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <mutex>
 
 #include <fmt/format.h>
 
+#include "strategy/table_file.h"
+
 namespace tallowick {
-
-namespace strategy_text {
-
-std::optional<std::array<std::uint8_t, hand_class::CLASS_COUNT>> decode_symbols(
-    const Json& text, std::string_view alphabet)
-{
-    if (!text.is_string())
-        return std::nullopt;
-    const std::string& s = text.get_ref<const std::string&>();
-    if (s.size() != hand_class::CLASS_COUNT)
-        return std::nullopt;
-    std::array<std::uint8_t, hand_class::CLASS_COUNT> out {};
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto place = alphabet.find(s[i]);
-        if (place == std::string_view::npos)
-            return std::nullopt;
-        out[i] = static_cast<std::uint8_t>(place);
-    }
-    return out;
-}
-
-std::optional<std::array<std::int32_t, hand_class::CLASS_COUNT>> decode_integers(const Json& text)
-{
-    // Far beyond any chip EV of a 200 big blind hand, small enough never to overflow.
-    constexpr std::int32_t LIMIT = 100'000'000;
-    if (!text.is_string())
-        return std::nullopt;
-    const std::string& s = text.get_ref<const std::string&>();
-    std::array<std::int32_t, hand_class::CLASS_COUNT> out {};
-    const char* at = s.data();
-    const char* end = s.data() + s.size();
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (i > 0) {
-            if (at == end || *at != ',')
-                return std::nullopt;
-            ++at;
-        }
-        std::int32_t value = 0;
-        const auto [next, error] = std::from_chars(at, end, value);
-        if (error != std::errc() || next == at || value < -LIMIT || value > LIMIT)
-            return std::nullopt;
-        out[i] = value;
-        at = next;
-    }
-    if (at != end)
-        return std::nullopt;
-    return out;
-}
-
-std::string encode_symbols(std::span<const std::uint8_t> places, std::string_view alphabet)
-{
-    std::string out;
-    out.reserve(places.size());
-    for (std::uint8_t p : places)
-        out += alphabet[p];
-    return out;
-}
-
-std::string encode_integers(std::span<const std::int32_t> values)
-{
-    std::string out;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            out += ',';
-        out += std::to_string(values[i]);
-    }
-    return out;
-}
-
-std::string scalar_text(const Json& value)
-{
-    if (value.is_string())
-        return value.get<std::string>();
-    if (value.is_null())
-        return "";
-    return value.dump();
-}
-
-std::optional<std::string> read_file(const std::filesystem::path& path, std::size_t limit)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string text;
-    char buffer[65536];
-    while (in) {
-        in.read(buffer, sizeof buffer);
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > limit)
-            return std::nullopt;
-    }
-    if (in.bad())
-        return std::nullopt;
-    return text;
-}
-
-} // namespace strategy_text
 
 void to_json(Json& out, const PushfoldSpot& spot)
 {
@@ -125,59 +25,21 @@ void to_json(Json& out, const PushfoldSpot& spot)
     out["version"] = spot.version;
 }
 
-namespace {
-
-std::optional<std::vector<std::string>> position_names(const Json& list, int players)
-{
-    if (!list.is_array() || list.size() != static_cast<std::size_t>(players))
-        return std::nullopt;
-    std::vector<std::string> names;
-    for (const Json& name : list) {
-        if (!name.is_string())
-            return std::nullopt;
-        names.push_back(name.get<std::string>());
-    }
-    return names;
-}
-
-// A finite number within bounds, read as a real.
-std::optional<double> real_value(const Json& value, double low, double high)
-{
-    if (!value.is_number())
-        return std::nullopt;
-    const double d = value.get<double>();
-    if (!std::isfinite(d) || d < low || d > high)
-        return std::nullopt;
-    return d;
-}
-
-} // namespace
-
 std::optional<PushfoldTables> PushfoldTables::parse(std::string_view text)
 {
-    std::optional<Json> document = parse_json(text);
-    if (!document)
-        return std::nullopt;
-    return from_json(std::move(*document));
+    return parse_table_file<PushfoldTables>(text);
 }
 
 std::optional<PushfoldTables> PushfoldTables::from_json(Json document)
 {
-    if (!document.is_object())
+    std::optional<TableFileHeader> header = read_table_file_header(document);
+    if (!header)
         return std::nullopt;
     PushfoldTables out;
-    if (document.contains("version"))
-        out.version_ = strategy_text::scalar_text(document["version"]);
-    const Json& positions = document.contains("positions") ? document["positions"] : Json();
-    const Json& tables = document.contains("tables") ? document["tables"] : Json();
-    for (int n = 2; n <= 6; ++n) {
-        const std::string key = std::to_string(n);
-        if (!positions.is_object() || !positions.contains(key))
-            continue;
-        if (auto names = position_names(positions[key], n))
-            out.positions_[n] = std::move(*names);
-    }
-    if (tables.is_object()) {
+    out.version_ = std::move(header->version);
+    out.positions_ = std::move(header->positions);
+    if (header->tables != nullptr) {
+        const Json& tables = *header->tables;
         for (const auto& [n, names] : out.positions_) {
             for (int d = 2; d <= 15; ++d) {
                 const std::string key = fmt::format("{}/{}", n, d);
@@ -369,62 +231,6 @@ Json PushfoldTables::strategy(const View& view, int seat_id, std::span<const Car
     return out;
 }
 
-namespace {
-
-struct Loaded {
-    std::mutex mutex;
-    std::filesystem::path dir = "data";
-    std::shared_ptr<const PushfoldTables> tables;
-};
-
-Loaded& loaded()
-{
-    static Loaded state;
-    return state;
-}
-
-const Json& empty_document()
-{
-    static const Json empty = Json::object();
-    return empty;
-}
-
-} // namespace
-
-void Pushfold::set_data_dir(std::filesystem::path dir)
-{
-    Loaded& state = loaded();
-    std::lock_guard lock(state.mutex);
-    state.dir = std::move(dir);
-    state.tables.reset();
-}
-
-std::filesystem::path Pushfold::data_dir()
-{
-    Loaded& state = loaded();
-    std::lock_guard lock(state.mutex);
-    return state.dir;
-}
-
-std::shared_ptr<const PushfoldTables> Pushfold::tables()
-{
-    Loaded& state = loaded();
-    std::lock_guard lock(state.mutex);
-    if (!state.tables) {
-        // The shipped file is a few megabytes; anything far larger is not ours.
-        if (auto text = strategy_text::read_file(state.dir / FILE_NAME, 64 * 1024 * 1024))
-            if (auto parsed = PushfoldTables::parse(*text))
-                state.tables = std::make_shared<const PushfoldTables>(std::move(*parsed));
-    }
-    return state.tables;
-}
-
-const Json& Pushfold::data()
-{
-    const std::shared_ptr<const PushfoldTables> t = tables();
-    return t ? t->document() : empty_document();
-}
-
 int Pushfold::class_index(std::span<const Card> hole)
 {
     return hand_class::index(hole);
@@ -459,18 +265,14 @@ std::optional<PushfoldSpot> Pushfold::lookup(const View& view, int seat_id,
     std::span<const Card> hole, const std::vector<PublicAction>* actions)
 {
     const std::shared_ptr<const PushfoldTables> t = tables();
-    if (!t)
-        return std::nullopt;
-    return t->lookup(view, seat_id, hole, actions);
+    return t ? t->lookup(view, seat_id, hole, actions) : std::nullopt;
 }
 
 Json Pushfold::strategy(const View& view, int seat_id, std::span<const Card> hole,
     const std::vector<PublicAction>* actions)
 {
     const std::shared_ptr<const PushfoldTables> t = tables();
-    if (!t)
-        return Json::object();
-    return t->strategy(view, seat_id, hole, actions);
+    return t ? t->strategy(view, seat_id, hole, actions) : Json::object();
 }
 
 } // namespace tallowick

@@ -13,6 +13,8 @@
 
 #include "base/json_util.h"
 #include "cards/hand_class.h"
+#include "strategy/strategy_text.h"
+#include "strategy/table_file.h"
 #include "table/public_actions.h"
 #include "table/table_types.h"
 
@@ -34,24 +36,6 @@ struct PushfoldSpot {
 };
 
 void to_json(Json& out, const PushfoldSpot& spot);
-
-namespace strategy_text {
-
-// Decodes a text of 169 symbols of `alphabet` into symbol places; nothing when the length or a
-// symbol is wrong.
-std::optional<std::array<std::uint8_t, hand_class::CLASS_COUNT>> decode_symbols(
-    const Json& text, std::string_view alphabet);
-// Decodes a text of 169 comma-separated integers (hundredths of a big blind).
-std::optional<std::array<std::int32_t, hand_class::CLASS_COUNT>> decode_integers(const Json& text);
-// Encodes the other way round; places must lie inside the alphabet.
-std::string encode_symbols(std::span<const std::uint8_t> places, std::string_view alphabet);
-std::string encode_integers(std::span<const std::int32_t> values);
-// A scalar shown as text: a text stays as it is, anything else is written as JSON.
-std::string scalar_text(const Json& value);
-// Reads a whole file of at most `limit` bytes; nothing when it cannot be read.
-std::optional<std::string> read_file(const std::filesystem::path& path, std::size_t limit);
-
-} // namespace strategy_text
 
 // One loaded push/fold file. Tables that are incomplete or malformed are left out, so looking
 // them up finds nothing, exactly as for a table the file does not have.
@@ -92,21 +76,13 @@ private:
     std::map<std::pair<int, int>, Table> tables_;
 };
 
-// The push/fold table shipped with the program, read from the data directory on first use and
-// kept for the life of the process. While the file is missing or unreadable every call tries
-// again and every lookup finds nothing. Safe to call from several threads.
-class Pushfold {
+// The push/fold table shipped with the program, read on first use from the program's data
+// folder (see base/data_location.h) or the folder set here, and kept for the life of the process.
+// While the file is missing or unreadable every call tries again and every lookup finds nothing.
+// Safe to call from several threads.
+class Pushfold : public ShippedTables<PushfoldTables, Pushfold> {
 public:
     static constexpr std::string_view FILE_NAME = "pushfold.json";
-
-    // Where the read-only data lives; forgets what was loaded. Call it at start-up, before any
-    // reference returned by `data()` is held.
-    static void set_data_dir(std::filesystem::path dir);
-    static std::filesystem::path data_dir();
-
-    // The parsed file, or an empty object when it is absent or not a JSON object.
-    static const Json& data();
-    static std::shared_ptr<const PushfoldTables> tables();
 
     // Hand-class index 0..168 of two hole cards; -1 for anything else.
     static int class_index(std::span<const Card> hole);

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "cli_io.h"
-#include "commands.h"
 #include "coach/advisor.h"
 #include "coach/decision_feedback.h"
+#include "coach/teaching.h"
+#include "commands.h"
 #include "records/history.h"
 #include "strategy/preflop_chart.h"
 #include "strategy/pushfold.h"
-#include "coach/teaching.h"
 
 namespace tallowick::cli {
 
@@ -27,12 +27,6 @@ struct AnalyseOptions {
     bool fine = false;
     std::string units = "bb";
 };
-
-void refuse(const std::string& message)
-{
-    print_error(Json { { "error", message } });
-    throw CLI::RuntimeError(1);
-}
 
 // Runs one job to the end with the review screen's settings.
 AnalysisResult analyse(const View& view, bool fine)
@@ -103,15 +97,11 @@ void add_analyse_command(CLI::App& app)
     cmd->add_flag("--fine", options->fine, "精细分析：2400 个样本、更细的抽象与更多迭代");
     cmd->add_option("--units", options->units, "金额单位：bb 或 chips")
         ->check(CLI::IsMember({ "bb", "chips" }));
-    cmd->add_option(
-        "--data-dir",
-        [](const std::vector<std::string>& values) {
-            Pushfold::set_data_dir(values.front());
-            Chart::set_data_dir(values.front());
-            return true;
-        },
-        "只读数据目录（默认 data）");
-    cmd->callback([options] { run(*options); });
+    add_tables_dir_option(*cmd);
+    cmd->callback([options] {
+        report_missing_tables();
+        run(*options);
+    });
 }
 
 } // namespace tallowick::cli

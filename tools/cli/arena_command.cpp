@@ -9,10 +9,10 @@
 #include <fmt/format.h>
 #include <tbb/parallel_for.h>
 
+#include "base/atomic_file.h"
 #include "cli_io.h"
 #include "commands.h"
 #include "opponents/arena.h"
-#include "base/atomic_file.h"
 #include "strategy/preflop_chart.h"
 #include "strategy/pushfold.h"
 
@@ -37,12 +37,6 @@ struct ArenaOptions {
     int style_blocks = 32;
     std::string version = "本版实测";
 };
-
-void refuse(const std::string& message)
-{
-    print_error(Json { { "error", message } });
-    throw CLI::RuntimeError(1);
-}
 
 Json params_of(int level, int style, int blocks, std::int64_t seed, const std::vector<int>& counts,
     const std::vector<int>& depths)
@@ -296,15 +290,10 @@ void add_arena_command(CLI::App& app)
     sub->add_option("--style-blocks", options->style_blocks, "偏向风格块数")
         ->check(CLI::Range(2, 1024));
     sub->add_option("--version-text", options->version, "写入结果的版本文字");
-    sub->add_option(
-        "--data-dir",
-        [](const std::vector<std::string>& values) {
-            Pushfold::set_data_dir(values.front());
-            Chart::set_data_dir(values.front());
-            return true;
-        },
-        "只读数据目录（默认 data）");
+    add_tables_dir_option(*sub);
     sub->callback([options] {
+        if (!options->report_only)
+            report_missing_tables();
         if (options->publish)
             run_publish(*options);
         else

@@ -8,13 +8,13 @@
 #include <fmt/format.h>
 #include <tbb/parallel_for.h>
 
+#include "base/atomic_file.h"
 #include "cli_io.h"
 #include "commands.h"
-#include "base/atomic_file.h"
 #include "opponents/local_bot.h"
+#include "opponents/range_model.h"
 #include "strategy/preflop_chart.h"
 #include "strategy/pushfold.h"
-#include "opponents/range_model.h"
 #include "table/table.h"
 
 namespace tallowick::cli {
@@ -142,7 +142,10 @@ void add_calibrate_command(CLI::App& app)
     sub->add_option("--hands", options->hands, "每档对局手数")->check(CLI::Range(1, 1000000));
     sub->add_option("--seed", options->seed, "种子")
         ->check(CLI::Range(std::int64_t { 0 }, std::int64_t { 1000000000 }));
-    sub->callback([options] { run_calibrate(*options); });
+    sub->callback([options] {
+        report_missing_tables();
+        run_calibrate(*options);
+    });
 }
 
 } // namespace tallowick::cli

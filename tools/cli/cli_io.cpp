@@ -4,6 +4,11 @@
 #include <iostream>
 #include <iterator>
 
+#include "base/atomic_file.h"
+#include "base/data_location.h"
+#include "strategy/preflop_chart.h"
+#include "strategy/pushfold.h"
+
 namespace tallowick::cli {
 
 namespace {
@@ -44,6 +49,49 @@ std::optional<std::string> read_input(
 void print_error(const Json& error)
 {
     std::cerr << error.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+}
+
+void refuse(const std::string& message)
+{
+    print_error(Json { { "error", message } });
+    throw CLI::RuntimeError(1);
+}
+
+void add_tables_dir_option(CLI::App& command)
+{
+    command.add_option(
+        "--data-dir",
+        [](const std::vector<std::string>& values) {
+            Pushfold::set_data_dir(values.front());
+            Chart::set_data_dir(values.front());
+            return true;
+        },
+        "只读数据目录（默认：程序自带的数据目录）");
+}
+
+PreflopEquity read_equity_cache(const std::string& path)
+{
+    std::optional<PreflopEquity> cache = PreflopEquity::load(path);
+    if (!cache)
+        refuse("无法读取胜率缓存：" + path + "（先运行 build-equity-cache）");
+    return std::move(*cache);
+}
+
+void write_table_file(
+    const std::string& path, std::string_view version, Json positions, Json tables)
+{
+    Json document = Json::object();
+    document["version"] = version;
+    document["positions"] = std::move(positions);
+    document["tables"] = std::move(tables);
+    if (write_file_atomically(path, document.dump(1) + "\n"))
+        refuse("无法写入文件：" + path);
+}
+
+void report_missing_tables()
+{
+    if (const std::optional<std::string> message = missing_data_message(Pushfold::data_dir()))
+        std::cerr << *message << '\n';
 }
 
 } // namespace tallowick::cli

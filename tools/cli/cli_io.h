@@ -4,7 +4,10 @@
 #include <optional>
 #include <string>
 
+#include <CLI/CLI.hpp>
+
 #include "base/json_util.h"
+#include "cards/preflop_equity.h"
 
 namespace tallowick::cli {
 
@@ -15,5 +18,24 @@ std::optional<std::string> read_input(
 
 // Prints a one-line JSON error to standard error.
 void print_error(const Json& error);
+
+// Prints `message` as a JSON error and ends the command with exit status 1.
+[[noreturn]] void refuse(const std::string& message);
+
+// Adds `--data-dir`: the folder the push/fold and chart tables are read from instead of the
+// program's data folder.
+void add_tables_dir_option(CLI::App& command);
+
+// The equity cache the solvers read; refuses when it cannot be read.
+PreflopEquity read_equity_cache(const std::string& path);
+
+// Writes a solved table file, {"version", "positions", "tables"}, through the atomic writer;
+// refuses when it cannot.
+void write_table_file(
+    const std::string& path, std::string_view version, Json positions, Json tables);
+
+// Says on standard error which read-only tables the folder in use lacks, for the commands whose
+// computer opponents or coach read them; silent when all are there.
+void report_missing_tables();
 
 } // namespace tallowick::cli

@@ -5,10 +5,10 @@
 
 #include <fmt/format.h>
 
-#include "cli_io.h"
-#include "commands.h"
 #include "cards/equity.h"
 #include "cards/preflop_equity.h"
+#include "cli_io.h"
+#include "commands.h"
 
 namespace tallowick::cli {
 
@@ -24,12 +24,6 @@ struct EquityOptions {
 struct CacheOptions {
     std::string out = "data/preflop-equity.bin";
 };
-
-void refuse(const std::string& message)
-{
-    print_error(Json { { "error", message } });
-    throw CLI::RuntimeError(1);
-}
 
 void run_equity(const EquityOptions& options)
 {

@@ -9,8 +9,9 @@
 
 #include "cli_io.h"
 #include "commands.h"
-#include "records/history.h"
 #include "opponents/local_bot.h"
+#include "records/data_folder.h"
+#include "records/history.h"
 #include "records/opponent_profiles.h"
 #include "records/session.h"
 #include "table/table.h"
@@ -31,12 +32,6 @@ struct SelfplayOptions {
     int level = 1;
     int style = 0;
 };
-
-void refuse(const std::string& message)
-{
-    print_error(Json { { "error", message } });
-    throw CLI::RuntimeError(1);
-}
 
 // Plays hands of computer opponents at one table and stores them as the app's storage unit
 // does: every finished hand as a history file, the table file after every action.
@@ -61,6 +56,9 @@ void run_selfplay(const SelfplayOptions& o)
     auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - PROGRAM_START)
                       .count();
+    // A run killed while saving leaves its temporary files; nothing else saves here now.
+    if (const int removed = remove_leftover_temporaries(o.data_dir); removed > 0)
+        std::fprintf(stderr, "已清除 %d 个中断的保存留下的临时文件\n", removed);
     TableStorage storage(o.data_dir, false, false);
     // Runs started one after another within a second can meet the same id; moving on to the
     // next free one keeps an earlier run's hands from being written over.
@@ -108,7 +106,10 @@ void add_selfplay_command(CLI::App& app)
         ->check(CLI::Range(std::int64_t { 0 }, std::int64_t { 1000000000 }));
     sub->add_option("--level", options->level, "档位 0..2（默认 1 标准）")->check(CLI::Range(0, 2));
     sub->add_option("--style", options->style, "风格 0..2（默认 0 均衡）")->check(CLI::Range(0, 2));
-    sub->callback([options] { run_selfplay(*options); });
+    sub->callback([options] {
+        report_missing_tables();
+        run_selfplay(*options);
+    });
 }
 
 } // namespace tallowick::cli

@@ -1,8 +1,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "strategy/preflop_chart.h"
 #include "strategy/pushfold.h"
 #include "strategy/solvers/solvers_preflop.h"
+#include "strategy/table_file.h"
 
 namespace tallowick::cli {
 
@@ -29,46 +28,6 @@ struct SolveOptions {
 };
 
 constexpr std::string_view VERSION = "preflop-1";
-
-const std::vector<std::vector<std::string>>& position_names()
-{
-    static const std::vector<std::vector<std::string>> names = {
-        { "BTN/SB", "BB" },
-        { "BTN", "SB", "BB" },
-        { "CO", "BTN", "SB", "BB" },
-        { "UTG", "CO", "BTN", "SB", "BB" },
-        { "UTG", "HJ", "CO", "BTN", "SB", "BB" },
-    };
-    return names;
-}
-
-void refuse(const std::string& message)
-{
-    print_error(Json { { "error", message } });
-    throw CLI::RuntimeError(1);
-}
-
-bool write_atomically(const std::string& path, const std::string& text)
-{
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temp, path, error);
-    if (error) {
-        std::filesystem::remove(temp, error);
-        return false;
-    }
-    return true;
-}
 
 Json action(const char* name, double to = -1.0)
 {
@@ -91,14 +50,15 @@ Json node(const std::string& label, const std::string& player, Json actions,
     out["frequency"] = Json::array();
     out["ev"] = Json::array();
     for (std::size_t a = 0; a < count; ++a) {
-        std::vector<std::uint8_t> places;
-        std::vector<std::int32_t> evs;
+        std::vector<double> frequencies;
+        std::vector<double> evs;
         for (std::size_t h = 0; h < strategy.size(); ++h) {
-            places.push_back(static_cast<std::uint8_t>(std::lround(strategy[h][a] * 20.0)));
-            evs.push_back(static_cast<std::int32_t>(std::lround(values[h][a] * 100.0)));
+            frequencies.push_back(strategy[h][a]);
+            evs.push_back(values[h][a]);
         }
-        out["frequency"].push_back(strategy_text::encode_symbols(places, ChartTables::DIGITS));
-        out["ev"].push_back(strategy_text::encode_integers(evs));
+        out["frequency"].push_back(
+            strategy_text::encode_frequencies(frequencies, ChartTables::DIGITS));
+        out["ev"].push_back(strategy_text::encode_hundredths(evs));
     }
     return out;
 }
@@ -106,10 +66,7 @@ Json node(const std::string& label, const std::string& player, Json actions,
 void run(const SolveOptions& options)
 {
     const auto started = std::chrono::steady_clock::now();
-    const auto cache = PreflopEquity::load(options.equity);
-    if (!cache)
-        refuse("无法读取胜率缓存：" + options.equity + "（先运行 build-equity-cache）");
-    const ps::Matchups matchups = ps::Matchups::from_cache(*cache);
+    const ps::Matchups matchups = ps::Matchups::from_cache(read_equity_cache(options.equity));
     struct Job {
         int players;
         ps::Solution solution;
@@ -138,7 +95,7 @@ void run(const SolveOptions& options)
     double worst = 0.0;
     for (const Job& job : jobs) {
         const int n = job.players;
-        const auto& names = position_names()[static_cast<std::size_t>(n - 2)];
+        const std::vector<std::string>& names = position_names(n);
         positions[std::to_string(n)] = names;
         Json nodes = Json::array();
         for (int o = 0; o < n - 1; ++o) {
@@ -176,12 +133,7 @@ void run(const SolveOptions& options)
             job.solution.iterations, job.evaluation.exploitability,
             job.solution.evaluation.exploitability, job.seconds);
     }
-    Json document = Json::object();
-    document["version"] = VERSION;
-    document["positions"] = std::move(positions);
-    document["tables"] = std::move(tables);
-    if (!write_atomically(options.out, document.dump(1) + "\n"))
-        refuse("无法写入文件：" + options.out);
+    write_table_file(options.out, VERSION, std::move(positions), std::move(tables));
     const double seconds
         = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     fmt::print(

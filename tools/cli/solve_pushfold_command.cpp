@@ -1,8 +1,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "commands.h"
 #include "strategy/pushfold.h"
 #include "strategy/solvers/solvers_pushfold.h"
+#include "strategy/table_file.h"
 
 namespace tallowick::cli {
 
@@ -28,70 +27,15 @@ struct SolveOptions {
 
 constexpr std::string_view VERSION = "pushfold-1";
 
-// Position names by acting order, consistent with the seat names the range model uses.
-const std::vector<std::vector<std::string>>& position_names()
-{
-    static const std::vector<std::vector<std::string>> names = {
-        { "BTN/SB", "BB" },
-        { "BTN", "SB", "BB" },
-        { "CO", "BTN", "SB", "BB" },
-        { "UTG", "CO", "BTN", "SB", "BB" },
-        { "UTG", "HJ", "CO", "BTN", "SB", "BB" },
-    };
-    return names;
-}
-
 std::string frequency_text(const std::vector<double>& row)
 {
-    std::vector<std::uint8_t> places;
-    for (double f : row)
-        places.push_back(static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0, 1.0) * 10.0)));
-    return strategy_text::encode_symbols(places, PushfoldTables::SYMBOLS);
-}
-
-std::string margin_text(const std::vector<double>& row)
-{
-    std::vector<std::int32_t> values;
-    for (double v : row)
-        values.push_back(static_cast<std::int32_t>(std::lround(v * 100.0)));
-    return strategy_text::encode_integers(values);
-}
-
-void refuse(const std::string& message)
-{
-    print_error(Json { { "error", message } });
-    throw CLI::RuntimeError(1);
-}
-
-bool write_atomically(const std::string& path, const std::string& text)
-{
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temp, path, error);
-    if (error) {
-        std::filesystem::remove(temp, error);
-        return false;
-    }
-    return true;
+    return strategy_text::encode_frequencies(row, PushfoldTables::SYMBOLS);
 }
 
 void run(const SolveOptions& options)
 {
     const auto started = std::chrono::steady_clock::now();
-    const auto cache = PreflopEquity::load(options.equity);
-    if (!cache)
-        refuse("无法读取胜率缓存：" + options.equity + "（先运行 build-equity-cache）");
-    const pf::Matchups matchups = pf::Matchups::from_cache(*cache);
+    const pf::Matchups matchups = pf::Matchups::from_cache(read_equity_cache(options.equity));
 
     struct Job {
         int players;
@@ -119,7 +63,7 @@ void run(const SolveOptions& options)
 
     Json positions = Json::object();
     for (int n = 2; n <= 6; ++n)
-        positions[std::to_string(n)] = position_names()[static_cast<std::size_t>(n - 2)];
+        positions[std::to_string(n)] = position_names(n);
     Json tables = Json::object();
     double worst = 0.0;
     for (const Job& job : jobs) {
@@ -131,12 +75,12 @@ void run(const SolveOptions& options)
         Json call_margin = Json::array();
         for (std::size_t i = 0; i < stored.push.size(); ++i) {
             push.push_back(frequency_text(stored.push[i]));
-            push_margin.push_back(margin_text(job.stored.push_margin[i]));
+            push_margin.push_back(strategy_text::encode_hundredths(job.stored.push_margin[i]));
             Json calls = Json::array();
             Json margins = Json::array();
             for (std::size_t c = 0; c < stored.call[i].size(); ++c) {
                 calls.push_back(frequency_text(stored.call[i][c]));
-                margins.push_back(margin_text(job.stored.call_margin[i][c]));
+                margins.push_back(strategy_text::encode_hundredths(job.stored.call_margin[i][c]));
             }
             call.push_back(std::move(calls));
             call_margin.push_back(std::move(margins));
@@ -154,12 +98,7 @@ void run(const SolveOptions& options)
             job.depth, job.solution.iterations, job.stored.exploitability,
             job.solution.evaluation.exploitability, job.seconds);
     }
-    Json document = Json::object();
-    document["version"] = VERSION;
-    document["positions"] = std::move(positions);
-    document["tables"] = std::move(tables);
-    if (!write_atomically(options.out, document.dump(1) + "\n"))
-        refuse("无法写入文件：" + options.out);
+    write_table_file(options.out, VERSION, std::move(positions), std::move(tables));
     const double seconds
         = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     fmt::print("{} tables, worst exploitability {:.5f} BB, {:.1f} s -> {}\n", jobs.size(), worst,
