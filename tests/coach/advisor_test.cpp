@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "coach/advisor.h"
 #include "base/clock.h"
 #include "cards/equity.h"
+#include "coach/advisor.h"
 #include "strategy/preflop_chart.h"
 #include "strategy/pushfold.h"
 #include "support/record_fixtures.h"
@@ -88,7 +88,7 @@ TEST_F(AdvisorTest, EquityErrorAndFreeCheck)
     EXPECT_EQ(a.cost, 0);
     EXPECT_EQ(a.eligible_pot, 20);
     EXPECT_EQ(a.action, "check");
-    EXPECT_EQ(a.reason, Advisor::R4);
+    EXPECT_EQ(a.reason, Advisor::CHECK_REASON);
     EXPECT_NEAR(a.call_ev, a.pot_equity * 20, 1e-9);
 }
 
@@ -160,7 +160,7 @@ TEST_F(AdvisorTest, StrongHandsRaiseOnlyWhenRaisingIsLegal)
     const Analysis raise = analyse(table.view_for(0), 400);
     EXPECT_GT(raise.equity, 0.7);
     EXPECT_EQ(raise.action, "raise");
-    EXPECT_EQ(raise.reason, Advisor::R5);
+    EXPECT_EQ(raise.reason, Advisor::VALUE_BET_REASON);
     EXPECT_EQ(raise.amount, 10); // current bet 0 + half of the 20 pot, clamped up to the minimum
 
     // Facing an all-in there is nothing to raise: the nuts call.
@@ -171,7 +171,7 @@ TEST_F(AdvisorTest, StrongHandsRaiseOnlyWhenRaisingIsLegal)
     ASSERT_FALSE(shove.view_for(0).legal.raise);
     const Analysis call = analyse(shove.view_for(0), 400);
     EXPECT_EQ(call.action, "call");
-    EXPECT_EQ(call.reason, Advisor::R2);
+    EXPECT_EQ(call.reason, Advisor::CALL_REASON);
 }
 
 TEST_F(AdvisorTest, PushFoldTableOverridesAtShortStacks)
@@ -227,7 +227,7 @@ TEST_F(AdvisorTest, SolverBudgetEndsTheJobBudgetLimited)
     EXPECT_EQ(a.strategy.converged, false);
     EXPECT_TRUE(a.strategy.reason.starts_with("已达本次计算时间预算；"));
     EXPECT_TRUE(a.action == "check" || a.action == "raise");
-    EXPECT_NE(a.reason, Advisor::R6);
+    EXPECT_NE(a.reason, Advisor::SOLVED_REASON);
 
     // Continuing grants a fresh budget to the same solver.
     job.continue_solving();
@@ -250,7 +250,7 @@ TEST_F(AdvisorTest, SolvedTurnFollowsTheStrategy)
     ASSERT_TRUE(a.strategy.supported);
     EXPECT_EQ(a.strategy.kind, "turn");
     if (a.strategy.is_converged()) {
-        EXPECT_EQ(a.reason, Advisor::R6);
+        EXPECT_EQ(a.reason, Advisor::SOLVED_REASON);
     }
     EXPECT_EQ(job.progress_text(), "正在求解转牌抽象策略 · 600 / 600");
 }
