@@ -1,85 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "cards/evaluator.h"
-#include "cards/hand_class.h"
 #include "coach/turn_cfr.h"
+#include "support/solver_fixtures.h"
 
 namespace tallowick {
 namespace {
 
-Card card(std::string_view text)
-{
-    return *parse_card(text);
-}
+using testing::card;
+using testing::cards;
+using testing::prepare;
+using testing::uniform_ranges;
 
-std::vector<Card> cards(std::initializer_list<std::string_view> texts)
-{
-    std::vector<Card> out;
-    for (auto t : texts)
-        out.push_back(card(t));
-    return out;
-}
-
-// A heads-up turn decision of seat 0; seat 1 is the button (heads-up, it acts first after the
-// flop) unless `hero_button` is set.
-struct Spot {
-    Chips pot = 200;
-    Chips hero_stack = 900;
-    Chips villain_stack = 900;
-    Chips villain_bet = 0;
-    Chips min_raise_to = 10;
-    int button = 0;
-    std::vector<Card> board = cards({ "Ks", "Qd", "7h", "4c" });
-    std::vector<Card> hole = cards({ "Ac", "Ad" });
-
-    PublicState state() const
-    {
-        PublicState s;
-        s.seats = {
-            { 0, hero_stack, 0, 100, true, false },
-            { 1, villain_stack, villain_bet, 100 + villain_bet, true, false },
-        };
-        s.hole = hole;
-        s.board = board;
-        s.phase = Phase::Turn;
-        s.actor = 0;
-        s.big_blind = 10;
-        s.pot = pot;
-        s.current_bet = villain_bet;
-        s.button = button;
-        s.legal.valid = true;
-        s.legal.fold = villain_bet > 0;
-        s.legal.check = villain_bet == 0;
-        s.legal.call = villain_bet > 0;
-        s.legal.call_amount = std::min(villain_bet, hero_stack);
-        s.legal.to_call = villain_bet;
-        s.legal.raise = hero_stack > villain_bet;
-        s.legal.min_raise_to = min_raise_to;
-        s.legal.max_raise_to = hero_stack;
-        return s;
-    }
+// A heads-up turn decision of seat 0 with seat 1 the only other live player.
+struct Spot : testing::HeadsUpSpot {
+    Spot() { board = cards({ "Ks", "Qd", "7h", "4c" }); }
 };
-
-RangePair uniform_ranges(const std::vector<Card>& board)
-{
-    RangePair ranges;
-    for (const auto& [a, b] : hand_class::combos()) {
-        if (std::find(board.begin(), board.end(), a) != board.end()
-            || std::find(board.begin(), board.end(), b) != board.end())
-            continue;
-        ranges.combos.emplace_back(a, b);
-        ranges.hero.push_back(1.0);
-        ranges.villain.push_back(1.0);
-    }
-    return ranges;
-}
-
-void prepare(TurnCfr& solver, RangePair ranges)
-{
-    solver.set_ranges(std::move(ranges));
-    for (int guard = 0; guard < 10000 && !solver.ready() && solver.supported(); ++guard)
-        solver.step();
-}
 
 TEST(TurnCfr, TreeSizesAndRootActions)
 {
