@@ -200,6 +200,73 @@ TEST_F(AdvisorTest, PreflopChartOverridesAtHundredBigBlinds)
     EXPECT_EQ(a.reason, a.strategy.reason);
 }
 
+// Six seats, button 0: seat 3 opens to 30 under the gun, seat 4 calls, seat 5 folds; seat 0 on
+// the button decides with the blinds still to act.
+Table six_seat_open()
+{
+    Table table(std::vector<Chips>(6, 1000), 5, 10, 1);
+    EXPECT_EQ(table.start_hand(0,
+                  deck_with({ { "7c", "2h" }, { "8c", "3h" }, { "Kc", "Tc" }, { "5d", "5s" },
+                      { "9c", "4d" }, { "As", "Kd" } })),
+        "");
+    play(table, { { 3, "raise", 30 }, { 4, "call" }, { 5, "fold" } });
+    return table;
+}
+
+const RangeSummary& summary_of(const Ranges& ranges, int seat)
+{
+    for (const RangeSummary& summary : ranges.summaries())
+        if (summary.seat == seat)
+            return summary;
+    ADD_FAILURE() << "no range for seat " << seat;
+    return ranges.summaries().front();
+}
+
+TEST_F(AdvisorTest, OpponentRangesReadThePublicActionsAndTheButton)
+{
+    Table table = six_seat_open();
+    Advisor job(table.view_for(0), 1, false);
+    finish(job);
+    ASSERT_NE(job.ranges(), nullptr);
+    const Ranges& ranges = *job.ranges();
+    ASSERT_TRUE(ranges.ready());
+    // Positions count from the button.
+    EXPECT_EQ(summary_of(ranges, 1).position, "SB");
+    EXPECT_EQ(summary_of(ranges, 2).position, "BB");
+    EXPECT_EQ(summary_of(ranges, 3).position, "UTG");
+    EXPECT_EQ(summary_of(ranges, 4).position, "HJ");
+    // The open narrows the raiser's range well below the untouched blind's; the blind has only
+    // posted, which says nothing about its cards.
+    const RangeSummary& raiser = summary_of(ranges, 3);
+    const RangeSummary& blind = summary_of(ranges, 1);
+    EXPECT_EQ(raiser.actions, 1);
+    EXPECT_EQ(blind.actions, 0);
+    EXPECT_LT(raiser.effective_combos, 0.5 * blind.effective_combos);
+}
+
+TEST_F(AdvisorTest, OpponentLevelsComeFromTheTypedSeatLevel)
+{
+    Table table = six_seat_open();
+    table.set_seat_level(3, 0);
+    table.set_seat_level(4, 2);
+    // Labels are only shown: a label naming a level without the typed level changes nothing.
+    table.set_seat_style(1, "入门 · 均衡");
+    table.set_seat_style(2, "进阶 · 偏激进");
+    const PublicState state = Advisor::information(table.view_for(0));
+    EXPECT_TRUE(state.seats[3].loose);
+    EXPECT_FALSE(state.seats[3].charted);
+    EXPECT_TRUE(state.seats[4].charted);
+    EXPECT_FALSE(state.seats[4].loose);
+    for (int seat : { 1, 2 }) {
+        EXPECT_FALSE(state.seats[static_cast<std::size_t>(seat)].loose) << seat;
+        EXPECT_FALSE(state.seats[static_cast<std::size_t>(seat)].charted) << seat;
+    }
+    Advisor job(table.view_for(0), 1, false);
+    finish(job);
+    EXPECT_TRUE(summary_of(*job.ranges(), 3).loose);
+    EXPECT_FALSE(summary_of(*job.ranges(), 1).loose);
+}
+
 // A turn spot heads-up: seat 0 in the big blind, checked to on the turn.
 Table turn_spot()
 {
