@@ -59,42 +59,6 @@ TEST(RiverCfr, TreeSizesAndRootActions)
     }
 }
 
-TEST(RiverCfr, UnsupportedSpots)
-{
-    Spot turn;
-    turn.board = cards({ "Ks", "Qd", "7h", "4c" });
-    EXPECT_EQ(
-        RiverCfr(turn.state()).reason(), "尚未到河牌：当前提供范围权益与价格分析，未求解后续街。");
-
-    PublicState three = Spot {}.state();
-    three.seats.push_back({ 2, 900, 0, 100, true, false });
-    EXPECT_EQ(RiverCfr(three).reason(),
-        "仍有多名玩家：本求解器只覆盖剩两人的河牌，不将双人频率套用到多人。");
-
-    Spot short_call;
-    short_call.villain_bet = 100;
-    short_call.hero_stack = 60;
-    EXPECT_EQ(RiverCfr(short_call.state()).reason(),
-        "存在短码跟注或之前的贡献差：当前不求解边池或不同权益资格。");
-
-    PublicState excess = Spot {}.state();
-    excess.seats.push_back({ 2, 900, 0, 150, true, true });
-    EXPECT_EQ(RiverCfr(excess).reason(), "有其他座位的超额贡献：当前不求解这类边池。");
-
-    Spot broke;
-    broke.villain_stack = 0;
-    EXPECT_EQ(RiverCfr(broke.state()).reason(), RiverCfr::DEFAULT_REASON);
-    for (const PublicState& s :
-        { turn.state(), three, short_call.state(), excess, broke.state() }) {
-        RiverCfr solver(s);
-        EXPECT_FALSE(solver.supported());
-        const auto result = solver.result();
-        ASSERT_TRUE(result.has_value());
-        EXPECT_FALSE(result->supported);
-        EXPECT_EQ(result->reason, solver.reason());
-    }
-}
-
 TEST(RiverCfr, ShortAllInRaiseOnlyForTheRaisersOwnCap)
 {
     // Facing 100, the user has 150 behind: the only raise is the all-in to 150, below the

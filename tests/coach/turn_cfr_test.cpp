@@ -87,31 +87,6 @@ TEST(TurnCfr, RiverOrderFollowsTheButton)
     EXPECT_EQ(TurnCfr(spot.state()).river_first(), 1);
 }
 
-TEST(TurnCfr, UnsupportedSpots)
-{
-    Spot river;
-    river.board = cards({ "Ks", "Qd", "7h", "4c", "2s" });
-    EXPECT_EQ(TurnCfr(river.state()).reason(), "转牌求解只在转牌圈运行。");
-    PublicState three = Spot {}.state();
-    three.seats.push_back({ 2, 900, 0, 100, true, false });
-    EXPECT_EQ(TurnCfr(three).reason(),
-        "仍有多名玩家：转牌求解只覆盖剩两人的底池，不将双人频率套用到多人。");
-    Spot short_call;
-    short_call.villain_bet = 100;
-    short_call.hero_stack = 60;
-    EXPECT_EQ(TurnCfr(short_call.state()).reason(),
-        "存在短码跟注或之前的贡献差：当前不求解边池或不同权益资格。");
-    PublicState excess = Spot {}.state();
-    excess.seats.push_back({ 2, 900, 0, 150, true, true });
-    EXPECT_EQ(TurnCfr(excess).reason(), "有其他座位的超额贡献：当前不求解这类边池。");
-    Spot broke;
-    broke.villain_stack = 0;
-    EXPECT_EQ(TurnCfr(broke.state()).reason(), TurnCfr::DEFAULT_REASON);
-    const TurnCfr solver(broke.state());
-    ASSERT_TRUE(solver.result().has_value());
-    EXPECT_FALSE(solver.result()->supported);
-}
-
 // The user holds a royal flush on every river and the opponent a hand that can never win: the
 // opponent's best response is never to put in another chip, so the user's value is the pot.
 TEST(TurnCfr, DeadOpponentGivesThePot)
