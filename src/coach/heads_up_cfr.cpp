@@ -50,15 +50,6 @@ Chips round_chips(double value)
     return std::llround(std::clamp(value, -1e15, 1e15));
 }
 
-void regret_match(const double* row, std::size_t n, double* out)
-{
-    double sum = 0.0;
-    for (std::size_t k = 0; k < n; ++k)
-        sum += std::max(0.0, row[k]);
-    for (std::size_t k = 0; k < n; ++k)
-        out[k] = sum > 1e-18 ? std::max(0.0, row[k]) / sum : 1.0 / static_cast<double>(n);
-}
-
 void rank_combos(const std::vector<Card>& board, const RangePair& ranges, std::size_t from,
     std::size_t to, RankedCombos& out)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -26,8 +27,15 @@ std::string heads_up_support(
 Chips round_chips(double value);
 
 // Regret matching over one row of `n` values: positive parts normalised, uniform when none is
-// positive.
-void regret_match(const double* row, std::size_t n, double* out);
+// positive. Inline: the solvers call it for every row of every iteration.
+inline void regret_match(const double* row, std::size_t n, double* out)
+{
+    double sum = 0.0;
+    for (std::size_t k = 0; k < n; ++k)
+        sum += std::max(0.0, row[k]);
+    for (std::size_t k = 0; k < n; ++k)
+        out[k] = sum > 1e-18 ? std::max(0.0, row[k]) / sum : 1.0 / static_cast<double>(n);
+}
 
 // +1, 0 or -1 as the first of two hand scores beats, ties or loses to the second.
 inline int showdown_sign(int first, int second)
