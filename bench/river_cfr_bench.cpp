@@ -1,79 +1,30 @@
 // The river solver alone on a heads-up spot with both ranges uniform: preparation, a full solve
 // at the advisor's iteration targets, and the exploitability reached (% of the pot).
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-
-#include "cards/hand_class.h"
 #include "coach/river_cfr.h"
+#include "solver_bench.h"
 
 namespace tallowick {
 namespace {
 
-PublicState river_spot()
+testing::HeadsUpSpot river_spot()
 {
-    PublicState s;
-    s.seats = { { 0, 900, 0, 100, true, false }, { 1, 900, 0, 100, true, false } };
-    s.hole = { *parse_card("Ac"), *parse_card("Qd") };
-    for (const char* text : { "Ks", "Qh", "7h", "4c", "2s" })
-        s.board.push_back(*parse_card(text));
-    s.phase = Phase::River;
-    s.actor = 0;
-    s.big_blind = 10;
-    s.pot = 200;
-    s.legal.valid = true;
-    s.legal.check = true;
-    s.legal.raise = true;
-    s.legal.min_raise_to = 10;
-    s.legal.max_raise_to = 900;
-    return s;
-}
-
-RangePair uniform(const std::vector<Card>& board)
-{
-    RangePair ranges;
-    for (const auto& [a, b] : hand_class::combos()) {
-        if (std::count(board.begin(), board.end(), a) || std::count(board.begin(), board.end(), b))
-            continue;
-        ranges.combos.emplace_back(a, b);
-        ranges.hero.push_back(1.0);
-        ranges.villain.push_back(1.0);
-    }
-    return ranges;
+    testing::HeadsUpSpot spot;
+    spot.hole = testing::cards({ "Ac", "Qd" });
+    spot.board = testing::cards({ "Ks", "Qh", "7h", "4c", "2s" });
+    return spot;
 }
 
 void BM_RiverSolve(benchmark::State& state)
 {
     const int detail = static_cast<int>(state.range(0));
-    const int iterations = detail == 1 ? 2400 : 1200;
-    const PublicState spot = river_spot();
-    const RangePair ranges = uniform(spot.board);
-    double exploitability = 0.0;
-    for (auto _ : state) {
-        RiverCfr solver(spot, iterations, detail);
-        solver.set_ranges(ranges);
-        while (solver.iterations() < solver.target())
-            solver.step();
-        state.PauseTiming();
-        exploitability = solver.exploitability() / 200.0 * 100.0;
-        state.ResumeTiming();
-    }
-    state.counters["expl_pct_pot"] = exploitability;
-    state.counters["iters_per_s"] = benchmark::Counter(
-        static_cast<double>(iterations), benchmark::Counter::kIsIterationInvariantRate);
+    testing::solve_benchmark<RiverCfr>(state, river_spot(), detail == 1 ? 2400 : 1200);
 }
 BENCHMARK(BM_RiverSolve)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RiverExploitability(benchmark::State& state)
 {
-    const PublicState spot = river_spot();
-    RiverCfr solver(spot, 50);
-    solver.set_ranges(uniform(spot.board));
-    while (solver.iterations() < solver.target())
-        solver.step();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(solver.exploitability());
+    testing::exploitability_benchmark<RiverCfr>(state, river_spot());
 }
 BENCHMARK(BM_RiverExploitability)->Unit(benchmark::kMicrosecond);
 

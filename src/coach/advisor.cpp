@@ -7,6 +7,8 @@
 
 #include "base/clock.h"
 #include "cards/fast_rank.h"
+#include "coach/river_cfr.h"
+#include "coach/turn_cfr.h"
 #include "records/opponent_profiles.h"
 #include "strategy/preflop_chart.h"
 #include "strategy/pushfold.h"
@@ -17,6 +19,10 @@ namespace tallowick {
 namespace {
 
 constexpr int MAX_DRAW_TRIES = 64;
+// The levels whose play the range model knows apart: the lowest opens loosely, the highest from
+// the preflop chart.
+constexpr int LOWEST_LEVEL = 0;
+constexpr int HIGHEST_LEVEL = static_cast<int>(Profiles::LEVELS.size()) - 1;
 constexpr std::int64_t ATTEMPTS_PER_SAMPLE = 500;
 
 std::uint64_t text_hash(std::string_view text)
@@ -27,19 +33,6 @@ std::uint64_t text_hash(std::string_view text)
         hash *= 1099511628211ULL;
     }
     return hash;
-}
-
-RangeState range_state(const PublicState& state)
-{
-    RangeState out;
-    for (const PublicSeat& seat : state.seats)
-        out.seats.push_back({ seat.id, seat.stack, seat.total_bet, seat.in_hand, seat.folded,
-            seat.loose, seat.charted });
-    out.board = state.board;
-    out.big_blind = state.big_blind;
-    out.button = state.button;
-    out.actions = state.actions;
-    return out;
 }
 
 RangePair range_pair(const Ranges& ranges, int opponent)
@@ -60,6 +53,19 @@ const char* street_word(const PublicState& state)
 
 } // namespace
 
+RangeState range_state(const PublicState& state)
+{
+    RangeState out;
+    for (const PublicSeat& seat : state.seats)
+        out.seats.push_back({ seat.id, seat.stack, seat.total_bet, seat.in_hand, seat.folded,
+            seat.loose, seat.charted });
+    out.board = state.board;
+    out.big_blind = state.big_blind;
+    out.button = state.button;
+    out.actions = state.actions;
+    return out;
+}
+
 PublicState Advisor::information(const View& view)
 {
     PublicState state;
@@ -71,8 +77,8 @@ PublicState Advisor::information(const View& view)
         s.total_bet = seat.total_bet;
         s.in_hand = seat.in_hand;
         s.folded = seat.folded;
-        s.loose = seat.style.starts_with(Profiles::LEVELS[0]);
-        s.charted = seat.style.starts_with(Profiles::LEVELS[2]);
+        s.loose = seat.level == LOWEST_LEVEL;
+        s.charted = seat.level == HIGHEST_LEVEL;
         state.seats.push_back(s);
     }
     if (!view.seats.empty())
@@ -129,26 +135,14 @@ Advisor::Advisor(const View& view, int sample_count, bool with_solver, int detai
     // Tiers as if the user calls and nobody bets more. Folded chips count in the amounts, never
     // in eligibility; tiers the user cannot win are left out.
     std::vector<Chips> contributions;
-    for (const PublicSeat& seat : state_.seats)
+    std::vector<bool> live;
+    for (const PublicSeat& seat : state_.seats) {
         contributions.push_back(seat.total_bet + (seat.id == 0 ? cost_ : 0));
-    std::vector<Chips> levels;
-    for (Chips c : contributions)
-        if (c > 0)
-            levels.push_back(c);
-    std::sort(levels.begin(), levels.end());
-    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
-    Chips previous = 0;
-    for (Chips level : levels) {
-        PotTier tier;
-        for (std::size_t i = 0; i < state_.seats.size(); ++i) {
-            if (contributions[i] < level)
-                continue;
-            tier.amount += level - previous;
-            const PublicSeat& seat = state_.seats[i];
-            if (seat.in_hand && !seat.folded)
-                tier.eligible.push_back(seat.id);
-        }
-        previous = level;
+        live.push_back(seat.in_hand && !seat.folded);
+    }
+    for (PotTier& tier : pot_tiers(contributions, live)) {
+        for (int& at : tier.eligible)
+            at = state_.seats[static_cast<std::size_t>(at)].id;
         if (std::find(tier.eligible.begin(), tier.eligible.end(), 0) != tier.eligible.end()) {
             eligible_pot_ += tier.amount;
             tiers_.push_back(std::move(tier));
@@ -179,10 +173,7 @@ void Advisor::step(int batch)
     if (!solve_enabled_ || solver_timed_out)
         return;
     if (!has_solver()) {
-        if (state_.board.size() == 4)
-            turn_ = std::make_unique<TurnCfr>(state_, precision_ == 1 ? 1200 : 600, precision_);
-        else
-            river_ = std::make_unique<RiverCfr>(state_, precision_ == 1 ? 2400 : 1200, precision_);
+        solver_ = make_solver(state_, precision_);
         solver_started_ms = clock::now_ms();
     }
     if (solver_budget_ms > 0 && clock::now_ms() - solver_started_ms >= solver_budget_ms) {
@@ -273,17 +264,13 @@ void Advisor::draw_samples(int count)
 
 void Advisor::solver_step()
 {
-    const bool waiting = river_ ? river_->needs_ranges() : turn_->needs_ranges();
-    if (!waiting) {
-        if (river_)
-            river_->step();
-        else
-            turn_->step();
+    if (!solver_->needs_ranges()) {
+        solver_->step();
         return;
     }
     // Both solvers model the user's range too, from the user's own public actions, so only
     // the board blocks holdings here.
-    const int opponent = river_ ? river_->opponent() : turn_->opponent();
+    const int opponent = solver_->opponent();
     if (!solver_ranges_)
         solver_ranges_ = std::make_unique<Ranges>(
             range_state_, std::vector<int> { 0, opponent }, state_.board);
@@ -291,43 +278,16 @@ void Advisor::solver_step()
         solver_ranges_->prepare_step(12);
         return;
     }
-    if (river_)
-        river_->set_ranges(range_pair(*solver_ranges_, opponent));
-    else
-        turn_->set_ranges(range_pair(*solver_ranges_, opponent));
+    solver_->set_ranges(range_pair(*solver_ranges_, opponent));
     solver_ranges_.reset();
-}
-
-bool Advisor::solver_supported() const
-{
-    return river_ ? river_->supported() : turn_ && turn_->supported();
-}
-bool Advisor::solver_ready() const
-{
-    return river_ ? river_->ready() : turn_ && turn_->ready();
-}
-int Advisor::solver_iterations() const
-{
-    return river_ ? river_->iterations() : turn_ ? turn_->iterations() : 0;
-}
-int Advisor::solver_target() const
-{
-    return river_ ? river_->target() : turn_ ? turn_->target() : 0;
-}
-std::optional<Strategy> Advisor::solver_result() const
-{
-    return river_ ? river_->result() : turn_ ? turn_->result() : std::nullopt;
-}
-bool Advisor::solver_finished() const
-{
-    return has_solver() && (!solver_supported() || solver_iterations() >= solver_target());
 }
 
 bool Advisor::is_done() const
 {
     if (!error_.empty())
         return true;
-    return samples_ >= target_ && (!solve_enabled_ || solver_timed_out || solver_finished());
+    return samples_ >= target_
+        && (!solve_enabled_ || solver_timed_out || (solver_ && solver_->finished()));
 }
 
 std::string Advisor::progress_text() const
@@ -337,9 +297,9 @@ std::string Advisor::progress_text() const
             "正在更新对手范围 · {} / {} 组合", ranges_->cursor(), ranges_->combos().size());
     if (samples_ < target_)
         return fmt::format("正在估算范围权益 · {} / {}", samples_, target_);
-    if (has_solver() && solver_ready())
-        return fmt::format("正在求解{}抽象策略 · {} / {}", street_word(state_), solver_iterations(),
-            solver_target());
+    if (solver_ && solver_->ready())
+        return fmt::format("正在求解{}抽象策略 · {} / {}", street_word(state_),
+            solver_->iterations(), solver_->target());
     return fmt::format("正在准备{}策略的双方公开范围…", street_word(state_));
 }
 
@@ -376,16 +336,16 @@ AnalysisResult Advisor::result() const
     a.amount = 0;
     if (cost_ > 0 && a.call_ev < -std::max(a.ev_error, 0.15 * bb)) {
         a.action = "fold";
-        a.reason = std::string(R1);
+        a.reason = std::string(FOLD_REASON);
     } else if (cost_ > 0) {
-        a.reason = std::string(std::abs(a.call_ev) <= a.ev_error ? R3 : R2);
+        a.reason = std::string(std::abs(a.call_ev) <= a.ev_error ? CLOSE_CALL_REASON : CALL_REASON);
     } else {
-        a.reason = std::string(R4);
+        a.reason = std::string(CHECK_REASON);
     }
     const double strong = std::max(0.6, 1.0 / (a.opponents + 1) + 0.2);
     if (a.equity > strong && legal.raise && a.call_ev >= a.ev_error) {
         a.action = "raise";
-        a.reason = std::string(R5);
+        a.reason = std::string(VALUE_BET_REASON);
         a.amount = state_.phase == Phase::Preflop && state_.current_bet <= state_.big_blind
             ? raise_sizing::from_bb(3.0, state_.big_blind, legal)
             : raise_sizing::from_pot(0.5, view_);
@@ -394,7 +354,7 @@ AnalysisResult Advisor::result() const
     // The strategy source: a starting-hand table when one applies, else the solver.
     std::optional<Strategy> strategy;
     if (has_solver()) {
-        strategy = solver_result();
+        strategy = solver_->result();
     } else {
         Strategy none;
         none.reason = "此处使用范围权益与底池赔率教学，未运行均衡求解。";
@@ -410,7 +370,7 @@ AnalysisResult Advisor::result() const
     }
     if (!strategy) {
         Strategy preparing;
-        preparing.preparing = solver_supported();
+        preparing.preparing = solver_ && solver_->supported();
         preparing.precision = precision_;
         preparing.reason = "抽象树仍在准备中，尚无可用策略频率。";
         strategy = preparing;
@@ -428,7 +388,7 @@ AnalysisResult Advisor::result() const
                 top = &entry;
         a.action = top->action;
         a.amount = top->amount;
-        a.reason = from_table ? strategy->reason : std::string(R6);
+        a.reason = from_table ? strategy->reason : std::string(SOLVED_REASON);
     }
     a.strategy = std::move(*strategy);
     a.ranges = Json::array();

@@ -6,21 +6,17 @@
 #include <string_view>
 #include <vector>
 
-#include "coach/analysis.h"
-#include "opponents/range_model.h"
-#include "coach/river_cfr.h"
 #include "base/rng.h"
-#include "coach/turn_cfr.h"
+#include "coach/analysis.h"
+#include "coach/solver.h"
+#include "opponents/range_model.h"
+#include "table/table.h"
 
 namespace tallowick {
 
-// One chip tier the user can win if calling and nobody adds more.
-struct PotTier {
-    Chips amount = 0;
-    std::vector<int> eligible; // live seat ids, in seat order
-
-    bool operator==(const PotTier&) const = default;
-};
+// The range model's view of a public state, seat by seat: what the advisor and the practice
+// builder hand the range model.
+RangeState range_state(const PublicState& state);
 
 // The analysis job for one decision of seat 0, built from public information only. The owner
 // steps it in small slices from its per-frame update until `is_done`: first the opponents'
@@ -36,19 +32,21 @@ public:
     static constexpr std::string_view NO_OPPONENT = "没有需要对比的对手";
     static constexpr std::string_view TOO_MANY_COLLISIONS
         = "范围冲突过多，未得到足够有效样本；本次不提供建议。";
-    static constexpr std::string_view R1
+    // The rule-based suggestion's reasons: the price is not covered, covered, too close to
+    // tell, a free check, a value bet; and the reason when a converged solver picks the action.
+    static constexpr std::string_view FOLD_REASON
         = "按公开行动推断的对手范围，预计可分回的筹码不足以覆盖跟注成本，倾向弃牌。";
-    static constexpr std::string_view R2
+    static constexpr std::string_view CALL_REASON
         = "跟注成本与预计可分回的筹码相容；先控制投入，留意后续下注压力。";
-    static constexpr std::string_view R3
+    static constexpr std::string_view CLOSE_CALL_REASON
         = "这是接近临界的决策，模拟误差内难以区分跟注与弃牌；建议控制"
           "投入，并结合对手的实际范围判断。";
-    static constexpr std::string_view R4
+    static constexpr std::string_view CHECK_REASON
         = "可以免费继续看牌；牌力优势不足以明确支持价值下注时，过牌控制底池。";
-    static constexpr std::string_view R5
+    static constexpr std::string_view VALUE_BET_REASON
         = "相对推断范围有牌力优势，可考虑价值下注。此金额是经验档位，"
           "仍需考虑对手继续范围；不是加注 EV 的最优解。";
-    static constexpr std::string_view R6
+    static constexpr std::string_view SOLVED_REASON
         = "频率来自双方范围的受限博弈：下注既可能获取价值，也可能用弱牌争取弃牌。下方 EV 比较的是你"
           "所在牌力档位，不能只按裸胜率决定，也不应每次都选最高频行动。";
 
@@ -89,22 +87,17 @@ public:
     int ties() const { return ties_; }
     double equity_sum() const { return equity_sum_; }
     Chips cost() const { return cost_; }
+    // The tiers the user can win if calling and nobody adds more, main pot first.
     const std::vector<PotTier>& tiers() const { return tiers_; }
     Chips eligible_pot() const { return eligible_pot_; }
     const std::vector<Card>& unseen() const { return unseen_; }
     const std::vector<int>& opponents() const { return opponents_; }
     const Ranges* ranges() const { return ranges_.get(); }
-    bool has_solver() const { return river_ || turn_; }
+    bool has_solver() const { return solver_ != nullptr; }
 
 private:
     void draw_samples(int count);
     void solver_step();
-    bool solver_supported() const;
-    bool solver_ready() const;
-    int solver_iterations() const;
-    int solver_target() const;
-    std::optional<Strategy> solver_result() const;
-    bool solver_finished() const;
 
     View view_;
     PublicState state_;
@@ -126,8 +119,7 @@ private:
     std::vector<int> opponents_;
     std::unique_ptr<Ranges> ranges_;
     std::unique_ptr<Ranges> solver_ranges_;
-    std::unique_ptr<RiverCfr> river_;
-    std::unique_ptr<TurnCfr> turn_;
+    std::unique_ptr<Solver> solver_;
     std::string error_;
     Rng rng_;
 };

@@ -17,7 +17,7 @@
 namespace tallowick {
 
 // One seat of a public state: money and status copied from the view, plus the two flags that
-// tell the range model how the seat's level plays.
+// tell the range model how the seat's level (the seat's typed level, never its label) plays.
 struct PublicSeat {
     int id = 0;
     Chips stack = 0;
@@ -25,7 +25,7 @@ struct PublicSeat {
     Chips total_bet = 0;
     bool in_hand = false;
     bool folded = false;
-    bool loose = false; // the seat's label names the lowest level ("入门")
+    bool loose = false; // the seat plays the lowest level ("入门")
     bool charted = false; // the highest level ("进阶"), which opens from the preflop chart
 
     bool operator==(const PublicSeat&) const = default;

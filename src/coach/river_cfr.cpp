@@ -10,139 +10,29 @@
 
 namespace tallowick {
 
-std::string heads_up_support(
-    const PublicState& state, std::size_t board_size, const SupportTexts& texts, int& opponent)
-{
-    opponent = -1;
-    if (state.board.size() != board_size)
-        return std::string(texts.board);
-    const PublicSeat* hero = nullptr;
-    const PublicSeat* villain = nullptr;
-    int live = 0;
-    for (const PublicSeat& seat : state.seats) {
-        if (!seat.in_hand || seat.folded)
-            continue;
-        ++live;
-        if (seat.id == 0)
-            hero = &seat;
-        else
-            villain = &seat;
-    }
-    if (live != 2 || hero == nullptr || villain == nullptr)
-        return std::string(texts.players);
-    const Chips due = std::max<Chips>(0, villain->street_bet - hero->street_bet);
-    if (due != state.legal.call_amount || due > hero->stack
-        || villain->total_bet - hero->total_bet != due)
-        return "存在短码跟注或之前的贡献差：当前不求解边池或不同权益资格。";
-    for (const PublicSeat& seat : state.seats)
-        if (seat.id != hero->id && seat.id != villain->id && seat.total_bet > hero->total_bet)
-            return "有其他座位的超额贡献：当前不求解这类边池。";
-    if (state.legal.empty() || hero->stack <= 0
-        || (due == 0 && (villain->stack <= 0 || !state.legal.raise)))
-        return std::string(texts.fallback);
-    opponent = villain->id;
-    return {};
-}
-
-Chips round_chips(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    return std::llround(std::clamp(value, -1e15, 1e15));
-}
-
 namespace {
-
-const PublicSeat& seat_of(const PublicState& state, int id)
-{
-    for (const PublicSeat& seat : state.seats)
-        if (seat.id == id)
-            return seat;
-    return state.seats.front();
-}
-
-int sign(int x)
-{
-    return (x > 0) - (x < 0);
-}
-
-// Regret matching over one row: positive parts normalised, uniform when none is positive.
-void match(const double* row, int n, double* out)
-{
-    double sum = 0.0;
-    for (int k = 0; k < n; ++k)
-        sum += std::max(0.0, row[k]);
-    for (int k = 0; k < n; ++k)
-        out[k] = sum > 1e-18 ? std::max(0.0, row[k]) / sum : 1.0 / n;
-}
 
 constexpr int MAX_ACTIONS = 8;
 
 } // namespace
 
 RiverCfr::RiverCfr(const PublicState& state, int iteration_count, int detail)
-    : state_(state)
-    , target_(iteration_count)
-    , precision_(std::clamp(detail, 0, 1))
+    : HeadsUpCfr(state, iteration_count, detail, 5,
+        { "尚未到河牌：当前提供范围权益与价格分析，未求解后续街。",
+            "仍有多名玩家：本求解器只覆盖剩两人的河牌，不将双人频率套用到多人。", DEFAULT_REASON })
 {
     buckets_ = precision_ == 1 ? 12 : 8;
     samples_per_player_ = precision_ == 1 ? 96 : 64;
-    aggression_limit_ = precision_ == 1 ? 3 : 2;
-    int opponent = -1;
-    std::string refusal = heads_up_support(state_, 5,
-        { "尚未到河牌：当前提供范围权益与价格分析，未求解后续街。",
-            "仍有多名玩家：本求解器只覆盖剩两人的河牌，不将双人频率套用到多人。", DEFAULT_REASON },
-        opponent);
-    if (!refusal.empty()) {
-        unsupported(std::move(refusal));
+    if (!supported_)
         return;
-    }
-    ids_[1] = opponent;
-    const PublicSeat& hero = seat_of(state_, 0);
-    const PublicSeat& villain = seat_of(state_, opponent);
-    const Chips due = std::max<Chips>(0, villain.street_bet - hero.street_bet);
-    initial_bets_[0] = hero.street_bet;
-    initial_bets_[1] = villain.street_bet;
-    caps_[0] = hero.street_bet + hero.stack;
-    caps_[1] = villain.street_bet + villain.stack;
+    caps_[0] = initial_bets_[0] + stacks_[0];
+    caps_[1] = initial_bets_[1] + stacks_[1];
     initial_increment_ = std::max(state_.big_blind, state_.legal.min_raise_to - state_.current_bet);
-    for (const PublicAction& action : state_.actions) {
-        if (action.board.size() != 5)
-            continue;
-        if (action.action == Action::Raise)
-            ++prior_raises_;
-        if (action.seat == opponent && action.action == Action::Check)
-            checked_to_hero_ = true;
-    }
-    if (due > 0)
-        prior_raises_ = std::max(prior_raises_, 1);
-    checked_to_hero_ = checked_to_hero_ && due == 0;
-    half_pot_ = static_cast<double>(state_.pot) / 2.0;
-    supported_ = true;
     reason_
         = fmt::format("{} 档牌力、每方 {} 个范围样本；三分之一/半池/满池/有效全押，最小/半池/底池/"
                       "有效全押再加注。每条分支最多 {} 次进攻（含已发生的下注与加注）；档内阻断"
                       "差异被合并。",
             buckets_, samples_per_player_, aggression_limit_);
-}
-
-void RiverCfr::unsupported(std::string reason)
-{
-    supported_ = false;
-    ready_ = false;
-    reason_ = std::move(reason);
-}
-
-void RiverCfr::set_ranges(RangePair ranges)
-{
-    if (!needs_ranges())
-        return;
-    const std::size_t n = ranges.combos.size();
-    ranges.hero.resize(n, 0.0);
-    ranges.villain.resize(n, 0.0);
-    ranges_ = std::move(ranges);
-    ranked_.reserve(n);
-    have_ranges_ = true;
 }
 
 void RiverCfr::step(int batch)
@@ -151,14 +41,9 @@ void RiverCfr::step(int batch)
         return;
     if (!ready_) {
         if (rank_cursor_ < ranges_.combos.size()) {
-            int hand[7];
-            std::copy(state_.board.begin(), state_.board.end(), hand + 2);
             const std::size_t end = std::min(ranges_.combos.size(), rank_cursor_ + 24);
-            for (; rank_cursor_ < end; ++rank_cursor_) {
-                hand[0] = ranges_.combos[rank_cursor_].first;
-                hand[1] = ranges_.combos[rank_cursor_].second;
-                ranked_.emplace_back(fast_rank::score(hand, 7), static_cast<int>(rank_cursor_));
-            }
+            rank_combos(state_.board, ranges_, rank_cursor_, end, ranked_);
+            rank_cursor_ = end;
             return;
         }
         prepare_tables();
@@ -192,7 +77,7 @@ void RiverCfr::prepare_tables()
 {
     const std::size_t n = ranked_.size();
     if (n == 0) {
-        unsupported("抽象范围没有有效的不冲突组合，无法求解。");
+        unsupported(std::string(NO_PAIRS));
         return;
     }
     // Ties keep the model's combo order, so equal inputs always sample the same holdings.
@@ -207,21 +92,10 @@ void RiverCfr::prepare_tables()
 
     // Each player's holdings at the mid-points of equal-probability strata, weakest first.
     const auto stratify = [&](const std::vector<double>& weights) {
-        double total = 0.0;
-        for (double w : weights)
-            total += std::max(0.0, w);
         std::vector<Sample> out;
-        if (total <= 0.0)
-            return out;
-        const int s = samples_per_player_;
-        double accumulated = 0.0;
-        for (const auto& [score, index] : ranked_) {
-            accumulated += std::max(0.0, weights[static_cast<std::size_t>(index)]) / total;
-            while (static_cast<int>(out.size()) < s
-                && (static_cast<double>(out.size()) + 0.5) / s <= accumulated + 1e-10) {
-                const auto& combo = ranges_.combos[static_cast<std::size_t>(index)];
-                out.push_back({ { combo.first, combo.second }, score, bucket_of(score) });
-            }
+        for (const auto& [score, index] : stratified(ranked_, weights, samples_per_player_)) {
+            const auto& combo = ranges_.combos[index];
+            out.push_back({ { combo.first, combo.second }, score, bucket_of(score) });
         }
         return out;
     };
@@ -239,12 +113,12 @@ void RiverCfr::prepare_tables()
                 continue;
             const std::size_t cell = static_cast<std::size_t>(x.bucket * buckets_ + y.bucket);
             joint_[cell] += 1.0;
-            outcome_[cell] += sign(x.score - y.score);
+            outcome_[cell] += showdown_sign(x.score, y.score);
             pairs += 1.0;
         }
     }
     if (pairs == 0.0) {
-        unsupported("抽象范围没有有效的不冲突组合，无法求解。");
+        unsupported(std::string(NO_PAIRS));
         return;
     }
     for (std::size_t cell = 0; cell < cells; ++cell) {
@@ -265,14 +139,7 @@ void RiverCfr::prepare_tables()
     regrets_.assign(static_cast<std::size_t>(offset), 0.0);
     averages_.assign(static_cast<std::size_t>(offset), 0.0);
     current_.assign(static_cast<std::size_t>(offset), 0.0);
-    root_actions_.clear();
-    for (std::size_t k = 0; k < nodes_[0].actions.size(); ++k) {
-        const std::string& name = nodes_[0].actions[k];
-        if (name.starts_with("raise_"))
-            root_actions_.push_back({ "raise", std::stoll(name.substr(6)) });
-        else
-            root_actions_.push_back({ name, 0 });
-    }
+    set_root_actions(nodes_[0].actions);
     ready_ = true;
 }
 
@@ -357,7 +224,7 @@ void RiverCfr::refresh_strategy()
         const int n = static_cast<int>(node.actions.size());
         for (int bucket = 0; bucket < buckets_; ++bucket) {
             const std::size_t at = static_cast<std::size_t>(node.offset + bucket * n);
-            match(&regrets_[at], n, &current_[at]);
+            regret_match(&regrets_[at], static_cast<std::size_t>(n), &current_[at]);
         }
     }
 }
@@ -398,7 +265,8 @@ const double* RiverCfr::average_at(int node, int bucket, std::vector<double>& sc
     const Node& n = nodes_[static_cast<std::size_t>(node)];
     const int count = static_cast<int>(n.actions.size());
     scratch.resize(static_cast<std::size_t>(count));
-    match(&averages_[static_cast<std::size_t>(n.offset + bucket * count)], count, scratch.data());
+    regret_match(&averages_[static_cast<std::size_t>(n.offset + bucket * count)],
+        static_cast<std::size_t>(count), scratch.data());
     return scratch.data();
 }
 
@@ -532,7 +400,7 @@ std::optional<Strategy> RiverCfr::result() const
     if (!ready_ || iterations_ == 0)
         return std::nullopt;
     if (state_.hole.size() != 2) {
-        out.reason = "当前手牌所属档位未被范围采样覆盖，无法给出可靠频率。";
+        out.reason = std::string(UNCOVERED);
         return out;
     }
     int hand[7] = { state_.hole[0], state_.hole[1] };
@@ -546,7 +414,7 @@ std::optional<Strategy> RiverCfr::result() const
         mass += belief[static_cast<std::size_t>(b)];
     }
     if (mass <= 0.0) {
-        out.reason = "当前手牌所属档位未被范围采样覆盖，无法给出可靠频率。";
+        out.reason = std::string(UNCOVERED);
         return out;
     }
     std::vector<double> scratch;
@@ -560,23 +428,8 @@ std::optional<Strategy> RiverCfr::result() const
         entry.ev = evaluate(nodes_[0].children[k], bucket, belief) / mass + half_pot_;
         out.frequencies.push_back(std::move(entry));
     }
-    const double epsilon = exploitability();
-    const double tolerance = static_cast<double>(state_.pot) * 0.01;
-    out.supported = true;
-    out.scope = "河牌抽象 CFR";
-    out.reason = reason_;
-    out.iterations = iterations_;
-    out.exploitability = epsilon;
-    out.converged = epsilon <= tolerance;
-    out.tolerance = tolerance;
-    out.bucket = bucket;
-    out.range_samples = samples_per_player_;
-    out.nodes = node_count();
+    describe(out, "河牌抽象 CFR", VERSION, 0.01, bucket, samples_per_player_, node_count());
     out.buckets = buckets_;
-    out.precision = precision_;
-    out.aggression_limit = aggression_limit_;
-    out.version = std::string(VERSION);
-    out.facing_bet = state_.legal.call_amount > 0;
     return out;
 }
 

@@ -13,19 +13,6 @@ namespace tallowick {
 
 namespace {
 
-const PublicSeat& seat_of(const PublicState& state, int id)
-{
-    for (const PublicSeat& seat : state.seats)
-        if (seat.id == id)
-            return seat;
-    return state.seats.front();
-}
-
-int sign(int x)
-{
-    return (x > 0) - (x < 0);
-}
-
 // FNV-1a of the board's text: any stable function of the board picks the representative rivers.
 std::uint64_t board_hash(const std::vector<Card>& board)
 {
@@ -45,43 +32,16 @@ bool holds(const Card (&cards)[2], Card card)
 } // namespace
 
 TurnCfr::TurnCfr(const PublicState& state, int iteration_count, int detail)
-    : state_(state)
-    , target_(iteration_count)
-    , precision_(std::clamp(detail, 0, 1))
+    : HeadsUpCfr(state, iteration_count, detail, 4,
+        { "转牌求解只在转牌圈运行。",
+            "仍有多名玩家：转牌求解只覆盖剩两人的底池，不将双人频率套用到多人。", DEFAULT_REASON })
 {
-    rb_ = precision_ == 1 ? 5 : 4;
+    river_buckets_ = precision_ == 1 ? 5 : 4;
     river_count_ = precision_ == 1 ? 8 : 5;
     samples_per_seat_ = precision_ == 1 ? 64 : 48;
-    aggression_limit_ = precision_ == 1 ? 3 : 2;
-    int opponent = -1;
-    std::string refusal = heads_up_support(state_, 4,
-        { "转牌求解只在转牌圈运行。",
-            "仍有多名玩家：转牌求解只覆盖剩两人的底池，不将双人频率套用到多人。", DEFAULT_REASON },
-        opponent);
-    if (!refusal.empty()) {
-        unsupported(std::move(refusal));
+    if (!supported_)
         return;
-    }
-    ids_[1] = opponent;
-    const PublicSeat& hero = seat_of(state_, 0);
-    const PublicSeat& villain = seat_of(state_, opponent);
-    const Chips due = std::max<Chips>(0, villain.street_bet - hero.street_bet);
-    stacks_[0] = hero.stack;
-    stacks_[1] = villain.stack;
-    initial_bets_[0] = hero.street_bet;
-    initial_bets_[1] = villain.street_bet;
-    for (const PublicAction& action : state_.actions) {
-        if (action.board.size() != 4)
-            continue;
-        if (action.action == Action::Raise)
-            ++prior_raises_;
-        if (action.seat == opponent && action.action == Action::Check)
-            checked_to_hero_ = true;
-    }
-    if (due > 0)
-        prior_raises_ = std::max(prior_raises_, 1);
-    checked_to_hero_ = checked_to_hero_ && due == 0;
-    half_pot_ = static_cast<double>(state_.pot) / 2.0;
+    const int opponent = ids_[1];
 
     // The first of the two players met after the button acts first on the river.
     const int n = static_cast<int>(state_.seats.size());
@@ -106,29 +66,11 @@ TurnCfr::TurnCfr(const PublicState& state, int iteration_count, int detail)
                                          / static_cast<std::size_t>(river_count_))
             % unseen.size()]);
 
-    supported_ = true;
     reason_ = fmt::format(
         "转牌 {} 档 × 河牌 {} 张代表牌 × {} 档；每方 {} 个范围样本。每条街过牌 / 三分之"
         "二池 / 全押，面对下注可底池加注或全押，每条街最多 {} 次进攻；河牌决策同时记"
         "得转牌档位。",
-        TB, river_count_, rb_, samples_per_seat_, aggression_limit_);
-}
-
-void TurnCfr::unsupported(std::string reason)
-{
-    supported_ = false;
-    ready_ = false;
-    reason_ = std::move(reason);
-}
-
-void TurnCfr::set_ranges(RangePair ranges)
-{
-    if (!needs_ranges())
-        return;
-    ranges.hero.resize(ranges.combos.size(), 0.0);
-    ranges.villain.resize(ranges.combos.size(), 0.0);
-    ranges_ = std::move(ranges);
-    have_ranges_ = true;
+        TURN_BUCKETS, river_count_, river_buckets_, samples_per_seat_, aggression_limit_);
 }
 
 void TurnCfr::step(int batch)
@@ -144,7 +86,7 @@ void TurnCfr::step(int batch)
             join_and_build();
         return;
     }
-    const std::vector<double> ones(TB, 1.0);
+    const std::vector<double> ones(TURN_BUCKETS, 1.0);
     for (int i = 0; i < std::max(1, batch) && iterations_ < target_; ++i) {
         walk({ ChildKind::Node, 0 }, 0, iterations_ % 2, ones, ones);
         ++iterations_;
@@ -153,39 +95,25 @@ void TurnCfr::step(int batch)
 
 void TurnCfr::sample_ranges()
 {
-    const std::size_t n = ranges_.combos.size();
-    std::vector<std::pair<int, std::size_t>> ranked;
-    ranked.reserve(n);
-    Card hand[6];
-    std::copy(state_.board.begin(), state_.board.end(), hand + 2);
-    for (std::size_t i = 0; i < n; ++i) {
-        hand[0] = ranges_.combos[i].first;
-        hand[1] = ranges_.combos[i].second;
-        ranked.emplace_back(fast_rank::score(hand, 6), i);
-    }
+    RankedCombos ranked;
+    ranked.reserve(ranges_.combos.size());
+    rank_combos(state_.board, ranges_, 0, ranges_.combos.size(), ranked);
     std::stable_sort(ranked.begin(), ranked.end(),
         [](const auto& x, const auto& y) { return x.first < y.first; });
     const int s = samples_per_seat_;
     for (int player = 0; player < 2; ++player) {
         const std::vector<double>& weights = player == 0 ? ranges_.hero : ranges_.villain;
-        double total = 0.0;
-        for (double w : weights)
-            total += std::max(0.0, w);
-        std::vector<Sample>& out = samples_[player];
-        if (total <= 0.0) {
-            unsupported("抽象范围没有有效的不冲突组合，无法求解。");
+        const RankedCombos picks = stratified(ranked, weights, s);
+        if (picks.empty()) {
+            unsupported(std::string(NO_PAIRS));
             return;
         }
-        double accumulated = 0.0;
-        for (const auto& [score, index] : ranked) {
-            accumulated += std::max(0.0, weights[index]) / total;
-            while (static_cast<int>(out.size()) < s
-                && (static_cast<double>(out.size()) + 0.5) / s <= accumulated + 1e-10) {
-                Sample sample;
-                sample.cards[0] = ranges_.combos[index].first;
-                sample.cards[1] = ranges_.combos[index].second;
-                out.push_back(std::move(sample));
-            }
+        std::vector<Sample>& out = samples_[player];
+        for (const auto& pick : picks) {
+            Sample sample;
+            sample.cards[0] = ranges_.combos[pick.second].first;
+            sample.cards[1] = ranges_.combos[pick.second].second;
+            out.push_back(std::move(sample));
         }
         while (static_cast<int>(out.size()) < s)
             out.push_back(out.back());
@@ -231,7 +159,7 @@ int TurnCfr::turn_bucket_of(double strength) const
     for (std::size_t i = 0; i < turn_cutoffs_.size(); ++i)
         if (strength <= turn_cutoffs_[i])
             return static_cast<int>(i);
-    return TB - 1;
+    return TURN_BUCKETS - 1;
 }
 
 void TurnCfr::join_and_build()
@@ -247,11 +175,12 @@ void TurnCfr::join_and_build()
                     pool.push_back(sample.scores[static_cast<std::size_t>(k)]);
         std::sort(pool.begin(), pool.end());
         const std::size_t n = pool.size();
-        for (int i = 1; i < rb_; ++i)
+        for (int i = 1; i < river_buckets_; ++i)
             river_cutoffs_[static_cast<std::size_t>(k)].push_back(n == 0
                     ? 0
-                    : pool[std::min(
-                        n - 1, n * static_cast<std::size_t>(i) / static_cast<std::size_t>(rb_))]);
+                    : pool[std::min(n - 1,
+                        n * static_cast<std::size_t>(i)
+                            / static_cast<std::size_t>(river_buckets_))]);
     }
     std::vector<double> strengths;
     for (auto& side : samples_) {
@@ -266,7 +195,7 @@ void TurnCfr::join_and_build()
                 sum += percentile(k, score);
                 ++seen;
                 const auto& cuts = river_cutoffs_[static_cast<std::size_t>(k)];
-                int bucket = rb_ - 1;
+                int bucket = river_buckets_ - 1;
                 for (std::size_t i = 0; i < cuts.size(); ++i) {
                     if (score <= cuts[i]) {
                         bucket = static_cast<int>(i);
@@ -281,18 +210,20 @@ void TurnCfr::join_and_build()
     }
     std::sort(strengths.begin(), strengths.end());
     turn_cutoffs_.clear();
-    for (int i = 1; i < TB; ++i)
-        turn_cutoffs_.push_back(strengths[strengths.size() * static_cast<std::size_t>(i) / TB]);
+    for (int i = 1; i < TURN_BUCKETS; ++i)
+        turn_cutoffs_.push_back(
+            strengths[strengths.size() * static_cast<std::size_t>(i) / TURN_BUCKETS]);
     for (auto& side : samples_)
         for (Sample& sample : side)
             sample.bucket = turn_bucket_of(sample.strength);
 
-    // River cells, indexed ((a × TB + b) × rivers + k) × RB² + r0 × RB + r1.
-    const std::size_t rb2 = static_cast<std::size_t>(rb_ * rb_);
-    const std::size_t cells = static_cast<std::size_t>(TB * TB * k_count) * rb2;
+    // River cells, indexed ((a × TURN_BUCKETS + b) × rivers + k) × river_buckets² + r0 ×
+    // river_buckets + r1.
+    const std::size_t rb2 = static_cast<std::size_t>(river_buckets_ * river_buckets_);
+    const std::size_t cells = static_cast<std::size_t>(TURN_BUCKETS * TURN_BUCKETS * k_count) * rb2;
     std::vector<double> cell_p(cells, 0.0);
     std::vector<double> cell_o(cells, 0.0);
-    std::vector<double> pair_count(TB * TB, 0.0);
+    std::vector<double> pair_count(TURN_BUCKETS * TURN_BUCKETS, 0.0);
     double pairs = 0.0;
     for (const Sample& x : samples_[0]) {
         for (const Sample& y : samples_[1]) {
@@ -304,7 +235,8 @@ void TurnCfr::join_and_build()
                     && y.scores[static_cast<std::size_t>(k)] >= 0;
             if (valid == 0)
                 continue;
-            const std::size_t turn_cell = static_cast<std::size_t>(x.bucket * TB + y.bucket);
+            const std::size_t turn_cell
+                = static_cast<std::size_t>(x.bucket * TURN_BUCKETS + y.bucket);
             pair_count[turn_cell] += 1.0;
             pairs += 1.0;
             const double weight = 1.0 / valid;
@@ -316,39 +248,41 @@ void TurnCfr::join_and_build()
                 const std::size_t cell
                     = (turn_cell * static_cast<std::size_t>(k_count) + static_cast<std::size_t>(k))
                         * rb2
-                    + static_cast<std::size_t>(x.river_buckets[static_cast<std::size_t>(k)] * rb_
+                    + static_cast<std::size_t>(
+                        x.river_buckets[static_cast<std::size_t>(k)] * river_buckets_
                         + y.river_buckets[static_cast<std::size_t>(k)]);
                 cell_p[cell] += weight;
-                cell_o[cell] += weight * sign(sx - sy);
+                cell_o[cell] += weight * showdown_sign(sx, sy);
             }
         }
     }
     if (pairs == 0.0) {
-        unsupported("抽象范围没有有效的不冲突组合，无法求解。");
+        unsupported(std::string(NO_PAIRS));
         return;
     }
-    jt_.assign(TB * TB, 0.0);
-    ot_.assign(TB * TB, 0.0);
+    jt_.assign(TURN_BUCKETS * TURN_BUCKETS, 0.0);
+    ot_.assign(TURN_BUCKETS * TURN_BUCKETS, 0.0);
     e0_.clear();
     e1_.clear();
     ew_.clear();
     eo_.clear();
-    for (std::size_t turn_cell = 0; turn_cell < static_cast<std::size_t>(TB * TB); ++turn_cell)
+    for (std::size_t turn_cell = 0;
+         turn_cell < static_cast<std::size_t>(TURN_BUCKETS * TURN_BUCKETS); ++turn_cell)
         jt_[turn_cell] = pair_count[turn_cell] / pairs;
     for (std::size_t cell = 0; cell < cells; ++cell) {
         if (cell_p[cell] <= 0.0)
             continue;
         const std::size_t turn_cell = cell / (static_cast<std::size_t>(k_count) * rb2);
         const int k = static_cast<int>((cell / rb2) % static_cast<std::size_t>(k_count));
-        const int r0 = static_cast<int>((cell % rb2) / static_cast<std::size_t>(rb_));
-        const int r1 = static_cast<int>(cell % static_cast<std::size_t>(rb_));
-        const int a = static_cast<int>(turn_cell) / TB;
-        const int b = static_cast<int>(turn_cell) % TB;
+        const int r0 = static_cast<int>((cell % rb2) / static_cast<std::size_t>(river_buckets_));
+        const int r1 = static_cast<int>(cell % static_cast<std::size_t>(river_buckets_));
+        const int a = static_cast<int>(turn_cell) / TURN_BUCKETS;
+        const int b = static_cast<int>(turn_cell) % TURN_BUCKETS;
         const double o = cell_o[cell] / cell_p[cell];
         const double p = cell_p[cell] / pair_count[turn_cell];
         ot_[turn_cell] += p * o;
-        e0_.push_back((a * k_count + k) * rb_ + r0);
-        e1_.push_back((b * k_count + k) * rb_ + r1);
+        e0_.push_back((a * k_count + k) * river_buckets_ + r0);
+        e1_.push_back((b * k_count + k) * river_buckets_ + r1);
         ew_.push_back(jt_[turn_cell] * p);
         eo_.push_back(o);
     }
@@ -361,19 +295,14 @@ void TurnCfr::join_and_build()
     build(root);
     std::size_t offset = 0;
     for (Node& node : nodes_) {
-        node.types = node.street == Street::Turn ? TB : TB * k_count * rb_;
+        node.types
+            = node.street == Street::Turn ? TURN_BUCKETS : TURN_BUCKETS * k_count * river_buckets_;
         node.offset = offset;
         offset += static_cast<std::size_t>(node.types) * node.actions.size();
     }
     regrets_.assign(offset, 0.0);
     averages_.assign(offset, 0.0);
-    root_actions_.clear();
-    for (const std::string& name : nodes_[0].actions) {
-        if (name.starts_with("raise_"))
-            root_actions_.push_back({ "raise", std::stoll(name.substr(6)) });
-        else
-            root_actions_.push_back({ name, 0 });
-    }
+    set_root_actions(nodes_[0].actions);
     ready_ = true;
 }
 
@@ -476,15 +405,9 @@ void TurnCfr::policy(const Node& node, bool from_regrets, std::vector<double>& o
     const std::size_t n = node.actions.size();
     const double* rows = (from_regrets ? regrets_.data() : averages_.data()) + node.offset;
     out.resize(static_cast<std::size_t>(node.types) * n);
-    for (int t = 0; t < node.types; ++t) {
-        const double* row = rows + static_cast<std::size_t>(t) * n;
-        double* dst = out.data() + static_cast<std::size_t>(t) * n;
-        double sum = 0.0;
-        for (std::size_t k = 0; k < n; ++k)
-            sum += std::max(0.0, row[k]);
-        for (std::size_t k = 0; k < n; ++k)
-            dst[k] = sum > 1e-18 ? std::max(0.0, row[k]) / sum : 1.0 / static_cast<double>(n);
-    }
+    for (int t = 0; t < node.types; ++t)
+        regret_match(rows + static_cast<std::size_t>(t) * n, n,
+            out.data() + static_cast<std::size_t>(t) * n);
 }
 
 TurnCfr::Values TurnCfr::read_walk(const Child& child, int mode, int player,
@@ -500,7 +423,7 @@ TurnCfr::Values TurnCfr::walk(const Child& child, int mode, int player,
     const std::size_t size = r0.size();
     if (child.kind == ChildKind::Chance) {
         // Deal the river: every turn type's reach spreads over the river types under it.
-        const std::size_t per = static_cast<std::size_t>(river_count_ * rb_);
+        const std::size_t per = static_cast<std::size_t>(river_count_ * river_buckets_);
         std::vector<double> q0(size * per);
         std::vector<double> q1(size * per);
         for (std::size_t t = 0; t < q0.size(); ++t) {
@@ -519,14 +442,14 @@ TurnCfr::Values TurnCfr::walk(const Child& child, int mode, int player,
     if (child.kind == ChildKind::Terminal) {
         const Terminal& t = terminals_[static_cast<std::size_t>(child.index)];
         if (t.street == Street::Turn) {
-            for (int a = 0; a < TB; ++a) {
-                for (int b = 0; b < TB; ++b) {
-                    const double joint = jt_[static_cast<std::size_t>(a * TB + b)];
+            for (int a = 0; a < TURN_BUCKETS; ++a) {
+                for (int b = 0; b < TURN_BUCKETS; ++b) {
+                    const double joint = jt_[static_cast<std::size_t>(a * TURN_BUCKETS + b)];
                     if (joint <= 0.0)
                         continue;
                     const double pay = t.m
                             * (t.kind == TerminalKind::Turn
-                                    ? ot_[static_cast<std::size_t>(a * TB + b)]
+                                    ? ot_[static_cast<std::size_t>(a * TURN_BUCKETS + b)]
                                     : 0.0)
                         + t.c;
                     out.v[0][static_cast<std::size_t>(a)]
@@ -598,7 +521,7 @@ double TurnCfr::exploitability() const
 {
     if (!ready_)
         return 0.0;
-    const std::vector<double> ones(TB, 1.0);
+    const std::vector<double> ones(TURN_BUCKETS, 1.0);
     double total = 0.0;
     for (int player = 0; player < 2; ++player) {
         const Values values = read_walk({ ChildKind::Node, 0 }, 2, player, ones, ones);
@@ -612,7 +535,7 @@ double TurnCfr::game_value() const
 {
     if (!ready_)
         return 0.0;
-    const std::vector<double> ones(TB, 1.0);
+    const std::vector<double> ones(TURN_BUCKETS, 1.0);
     const Values values = read_walk({ ChildKind::Node, 0 }, 1, 0, ones, ones);
     double total = 0.0;
     for (double v : values.v[0])
@@ -652,20 +575,20 @@ std::optional<Strategy> TurnCfr::result() const
         return std::nullopt;
     const int bucket = hero_bucket(state_.hole);
     double mass = 0.0;
-    for (int b = 0; b < TB; ++b)
-        mass += jt_[static_cast<std::size_t>(bucket * TB + b)];
+    for (int b = 0; b < TURN_BUCKETS; ++b)
+        mass += jt_[static_cast<std::size_t>(bucket * TURN_BUCKETS + b)];
     if (mass <= 0.0 || state_.hole.size() != 2) {
         out.kind.clear();
-        out.reason = "当前手牌所属档位未被范围采样覆盖，无法给出可靠频率。";
+        out.reason = std::string(UNCOVERED);
         return out;
     }
     const Node& root = nodes_[0];
     std::vector<double> averages;
     policy(root, false, averages);
     const std::size_t n = root.actions.size();
-    std::vector<double> user(TB, 0.0);
+    std::vector<double> user(TURN_BUCKETS, 0.0);
     user[static_cast<std::size_t>(bucket)] = 1.0;
-    const std::vector<double> ones(TB, 1.0);
+    const std::vector<double> ones(TURN_BUCKETS, 1.0);
     for (std::size_t k = 0; k < n; ++k) {
         StrategyEntry entry;
         entry.action = root_actions_[k].action;
@@ -675,23 +598,8 @@ std::optional<Strategy> TurnCfr::result() const
         entry.ev = values.v[0][static_cast<std::size_t>(bucket)] / mass + half_pot_;
         out.frequencies.push_back(std::move(entry));
     }
-    const double epsilon = exploitability();
-    const double tolerance = static_cast<double>(state_.pot) * 0.02;
-    out.supported = true;
-    out.scope = "转牌抽象 CFR";
-    out.reason = reason_;
-    out.iterations = iterations_;
-    out.exploitability = epsilon;
-    out.converged = epsilon <= tolerance;
-    out.tolerance = tolerance;
-    out.bucket = bucket;
-    out.range_samples = samples_per_seat_;
+    describe(out, "转牌抽象 CFR", VERSION, 0.02, bucket, samples_per_seat_, node_count());
     out.rivers = river_count_;
-    out.nodes = node_count();
-    out.precision = precision_;
-    out.aggression_limit = aggression_limit_;
-    out.version = std::string(VERSION);
-    out.facing_bet = state_.legal.call_amount > 0;
     return out;
 }
 

@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "coach/analysis.h"
-#include "coach/river_cfr.h"
+#include "coach/heads_up_cfr.h"
 
 namespace tallowick {
 
@@ -19,38 +18,28 @@ namespace tallowick {
 // information types per node, one full iteration per call: regrets are floored at zero, the
 // two players update in turn, and later iterations weigh more in the average (the average
 // converges, not the current strategy). Values use the river solver's half-pot baseline.
-class TurnCfr {
+class TurnCfr : public HeadsUpCfr {
 public:
     static constexpr std::string_view VERSION = "turn-1";
     static constexpr std::string_view DEFAULT_REASON
         = "仅支持转牌剩两人、仍可合法行动且无边池的受限场景。";
-    static constexpr int TB = 5;
+    // Turn strength buckets per player, at either precision.
+    static constexpr int TURN_BUCKETS = 5;
 
     TurnCfr(const PublicState& state, int iteration_count = 600, int detail = 0);
 
-    bool supported() const { return supported_; }
-    bool ready() const { return ready_; }
-    const std::string& reason() const { return reason_; }
-    int iterations() const { return iterations_; }
-    int target() const { return target_; }
-    int precision() const { return precision_; }
-    int opponent() const { return ids_[1]; }
-    bool needs_ranges() const { return supported_ && !have_ranges_; }
-    void set_ranges(RangePair ranges);
-
     // One slice: the sampling pass, 8 score rows, the join and tree, or up to max(1, batch)
     // iterations.
-    void step(int batch = 1);
+    void step(int batch = 1) override;
 
-    double exploitability() const;
-    std::optional<Strategy> result() const;
+    double exploitability() const override;
+    std::optional<Strategy> result() const override;
     // The turn bucket of a holding, once ready.
     int hero_bucket(std::span<const Card> hole) const;
 
-    int river_bucket_count() const { return rb_; }
+    int river_bucket_count() const { return river_buckets_; }
     int river_count() const { return river_count_; }
     int samples_per_seat() const { return samples_per_seat_; }
-    int aggression_limit() const { return aggression_limit_; }
     // 0 when the user acts first on the river, 1 when the opponent does.
     int river_first() const { return river_first_; }
     const std::vector<Card>& rivers() const { return rivers_; }
@@ -61,7 +50,6 @@ public:
     int node_count() const { return static_cast<int>(nodes_.size()); }
     int turn_node_count() const;
     int terminal_count() const { return static_cast<int>(terminals_.size()); }
-    const std::vector<RootAction>& root_actions() const { return root_actions_; }
 
 private:
     enum class Street { Turn, River };
@@ -105,7 +93,6 @@ private:
         bool checked;
     };
 
-    void unsupported(std::string reason);
     void sample_ranges();
     void score_rows();
     void join_and_build();
@@ -122,28 +109,12 @@ private:
     Values read_walk(const Child& child, int mode, int player, const std::vector<double>& r0,
         const std::vector<double>& r1) const;
 
-    PublicState state_;
-    int ids_[2] = { 0, -1 };
-    bool supported_ = false;
-    bool ready_ = false;
-    bool have_ranges_ = false;
-    std::string reason_;
-    int iterations_ = 0;
-    int target_ = 0;
-    int precision_ = 0;
-    int rb_ = 4;
+    int river_buckets_ = 4;
     int river_count_ = 5;
     int samples_per_seat_ = 48;
-    int aggression_limit_ = 2;
     int river_first_ = 0;
-    int prior_raises_ = 0;
-    bool checked_to_hero_ = false;
-    double half_pot_ = 0.0;
-    Chips stacks_[2] = { 0, 0 };
-    Chips initial_bets_[2] = { 0, 0 };
     std::vector<Card> rivers_;
 
-    RangePair ranges_;
     int stage_ = 0; // 0 sampling, 1 score rows, 2 join
     std::vector<Sample> samples_[2];
     int row_cursor_ = 0;
@@ -151,7 +122,7 @@ private:
     std::vector<std::vector<int>> river_cutoffs_;
     std::vector<double> turn_cutoffs_;
 
-    std::vector<double> jt_; // TB x TB
+    std::vector<double> jt_; // TURN_BUCKETS x TURN_BUCKETS
     std::vector<double> ot_;
     std::vector<int> e0_;
     std::vector<int> e1_;
@@ -160,7 +131,6 @@ private:
 
     std::vector<Node> nodes_;
     std::vector<Terminal> terminals_;
-    std::vector<RootAction> root_actions_;
     std::vector<double> regrets_;
     std::vector<double> averages_;
 };

@@ -35,6 +35,32 @@ bool valid_deck(std::span<const Card> deck)
 
 } // namespace
 
+std::vector<PotTier> pot_tiers(
+    const std::vector<Chips>& contributions, const std::vector<bool>& live)
+{
+    std::vector<Chips> levels;
+    for (Chips c : contributions)
+        if (c > 0)
+            levels.push_back(c);
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    std::vector<PotTier> tiers;
+    Chips previous = 0;
+    for (Chips level : levels) {
+        PotTier tier;
+        for (std::size_t i = 0; i < contributions.size(); ++i) {
+            if (contributions[i] < level)
+                continue;
+            tier.amount += level - previous;
+            if (live[i])
+                tier.eligible.push_back(static_cast<int>(i));
+        }
+        previous = level;
+        tiers.push_back(std::move(tier));
+    }
+    return tiers;
+}
+
 Table::Table(std::vector<Chips> stacks, Chips sb, Chips bb, std::int64_t random_seed)
     : small_blind_(sb)
     , big_blind_(bb)
@@ -69,6 +95,11 @@ void Table::set_seat_name(int id, std::string name)
 void Table::set_seat_style(int id, std::string style)
 {
     seats_.at(static_cast<std::size_t>(id)).style = std::move(style);
+}
+
+void Table::set_seat_level(int id, int level)
+{
+    seats_.at(static_cast<std::size_t>(id)).level = level;
 }
 
 bool Table::funded(int id) const
@@ -429,28 +460,19 @@ void Table::settle(bool showdown)
             cards.insert(cards.end(), board_.begin(), board_.end());
             result.ranks[id] = *evaluate(cards);
         }
-        std::vector<Chips> levels;
-        for (Chips c : result.contributions)
-            if (c > 0)
-                levels.push_back(c);
-        std::sort(levels.begin(), levels.end());
-        levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
-        Chips previous = 0;
-        for (Chips level : levels) {
-            Pot tier;
-            for (int id = 0; id < n; ++id) {
-                if (result.contributions[static_cast<std::size_t>(id)] < level)
-                    continue;
-                tier.amount += level - previous;
-                if (live(id))
-                    tier.eligible.push_back(id);
-            }
-            previous = level;
+        std::vector<bool> live_seats;
+        for (int id = 0; id < n; ++id)
+            live_seats.push_back(live(id));
+        for (PotTier& tier : pot_tiers(result.contributions, live_seats)) {
             assert(!tier.eligible.empty() && "every pot tier has an eligible seat");
-            if (!result.pots.empty() && result.pots.back().eligible == tier.eligible)
+            if (!result.pots.empty() && result.pots.back().eligible == tier.eligible) {
                 result.pots.back().amount += tier.amount;
-            else
-                result.pots.push_back(std::move(tier));
+            } else {
+                Pot pot;
+                pot.amount = tier.amount;
+                pot.eligible = std::move(tier.eligible);
+                result.pots.push_back(std::move(pot));
+            }
         }
         for (Pot& pot : result.pots) {
             int best = -1;

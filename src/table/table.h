@@ -12,6 +12,21 @@
 
 namespace tallowick {
 
+// One chip tier of the pot: what every seat put in up to one contribution level, and the live
+// seats that reached it and so may win it.
+struct PotTier {
+    Chips amount = 0;
+    std::vector<int> eligible; // seat positions, in seat order
+
+    bool operator==(const PotTier&) const = default;
+};
+
+// The tiers of the pot, main pot first, one per distinct positive contribution: folded chips
+// count in the amounts, never in eligibility. `contributions` and `live` are parallel, by seat
+// position; a tier no live seat reached has no eligible seat.
+std::vector<PotTier> pot_tiers(
+    const std::vector<Chips>& contributions, const std::vector<bool>& live);
+
 // One No-Limit Hold'em table of 2 to 6 seats playing one hand at a time: blinds, betting
 // rounds with minimum raises and reopening, uncalled-bet refunds, run-outs, main and side pots
 // and the showdown. It has no clock and no players: an owner or a replay drives it through
@@ -55,6 +70,8 @@ public:
     const Seat& seat(int id) const { return seats_.at(static_cast<std::size_t>(id)); }
     void set_seat_name(int id, std::string name);
     void set_seat_style(int id, std::string style);
+    // The computer seat's level (an index into the levels, lowest 0); the style label shows it.
+    void set_seat_level(int id, int level);
 
     Chips small_blind() const { return small_blind_; }
     Chips big_blind() const { return big_blind_; }

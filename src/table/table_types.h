@@ -43,6 +43,11 @@ struct Seat {
     Chips acted_at = -1;
     // The label the owner gives a computer seat (level and style); empty for the user.
     std::string style;
+    // The computer seat's level, an index into the levels (lowest 0); NO_LEVEL for the user and
+    // for seats the owner gave none. Only the label is stored with a table.
+    int level = NO_LEVEL;
+
+    static constexpr int NO_LEVEL = -1;
 
     bool operator==(const Seat&) const = default;
 };

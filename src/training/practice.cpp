@@ -21,20 +21,6 @@ const Json& field(const Json& object, const char* key)
     return it == object.end() ? NONE : *it;
 }
 
-// The range model's view of a public state: the advisor's public information, seat by seat.
-RangeState range_state(const PublicState& state)
-{
-    RangeState out;
-    for (const PublicSeat& seat : state.seats)
-        out.seats.push_back({ seat.id, seat.stack, seat.total_bet, seat.in_hand, seat.folded,
-            seat.loose, seat.charted });
-    out.board = state.board;
-    out.big_blind = state.big_blind;
-    out.button = state.button;
-    out.actions = state.actions;
-    return out;
-}
-
 // Integers of a list within bounds, or nothing when any entry fails the integer test.
 template <typename T>
 std::optional<std::vector<T>> integer_list(const Json& list, std::int64_t low, std::int64_t high)

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "coach/advisor.h"
 #include "base/clock.h"
 #include "cards/equity.h"
+#include "coach/advisor.h"
 #include "strategy/preflop_chart.h"
 #include "strategy/pushfold.h"
 #include "support/record_fixtures.h"
@@ -88,7 +88,7 @@ TEST_F(AdvisorTest, EquityErrorAndFreeCheck)
     EXPECT_EQ(a.cost, 0);
     EXPECT_EQ(a.eligible_pot, 20);
     EXPECT_EQ(a.action, "check");
-    EXPECT_EQ(a.reason, Advisor::R4);
+    EXPECT_EQ(a.reason, Advisor::CHECK_REASON);
     EXPECT_NEAR(a.call_ev, a.pot_equity * 20, 1e-9);
 }
 
@@ -160,7 +160,7 @@ TEST_F(AdvisorTest, StrongHandsRaiseOnlyWhenRaisingIsLegal)
     const Analysis raise = analyse(table.view_for(0), 400);
     EXPECT_GT(raise.equity, 0.7);
     EXPECT_EQ(raise.action, "raise");
-    EXPECT_EQ(raise.reason, Advisor::R5);
+    EXPECT_EQ(raise.reason, Advisor::VALUE_BET_REASON);
     EXPECT_EQ(raise.amount, 10); // current bet 0 + half of the 20 pot, clamped up to the minimum
 
     // Facing an all-in there is nothing to raise: the nuts call.
@@ -171,7 +171,7 @@ TEST_F(AdvisorTest, StrongHandsRaiseOnlyWhenRaisingIsLegal)
     ASSERT_FALSE(shove.view_for(0).legal.raise);
     const Analysis call = analyse(shove.view_for(0), 400);
     EXPECT_EQ(call.action, "call");
-    EXPECT_EQ(call.reason, Advisor::R2);
+    EXPECT_EQ(call.reason, Advisor::CALL_REASON);
 }
 
 TEST_F(AdvisorTest, PushFoldTableOverridesAtShortStacks)
@@ -198,6 +198,73 @@ TEST_F(AdvisorTest, PreflopChartOverridesAtHundredBigBlinds)
             top = &e;
     EXPECT_EQ(a.action, top->action);
     EXPECT_EQ(a.reason, a.strategy.reason);
+}
+
+// Six seats, button 0: seat 3 opens to 30 under the gun, seat 4 calls, seat 5 folds; seat 0 on
+// the button decides with the blinds still to act.
+Table six_seat_open()
+{
+    Table table(std::vector<Chips>(6, 1000), 5, 10, 1);
+    EXPECT_EQ(table.start_hand(0,
+                  deck_with({ { "7c", "2h" }, { "8c", "3h" }, { "Kc", "Tc" }, { "5d", "5s" },
+                      { "9c", "4d" }, { "As", "Kd" } })),
+        "");
+    play(table, { { 3, "raise", 30 }, { 4, "call" }, { 5, "fold" } });
+    return table;
+}
+
+const RangeSummary& summary_of(const Ranges& ranges, int seat)
+{
+    for (const RangeSummary& summary : ranges.summaries())
+        if (summary.seat == seat)
+            return summary;
+    ADD_FAILURE() << "no range for seat " << seat;
+    return ranges.summaries().front();
+}
+
+TEST_F(AdvisorTest, OpponentRangesReadThePublicActionsAndTheButton)
+{
+    Table table = six_seat_open();
+    Advisor job(table.view_for(0), 1, false);
+    finish(job);
+    ASSERT_NE(job.ranges(), nullptr);
+    const Ranges& ranges = *job.ranges();
+    ASSERT_TRUE(ranges.ready());
+    // Positions count from the button.
+    EXPECT_EQ(summary_of(ranges, 1).position, "SB");
+    EXPECT_EQ(summary_of(ranges, 2).position, "BB");
+    EXPECT_EQ(summary_of(ranges, 3).position, "UTG");
+    EXPECT_EQ(summary_of(ranges, 4).position, "HJ");
+    // The open narrows the raiser's range well below the untouched blind's; the blind has only
+    // posted, which says nothing about its cards.
+    const RangeSummary& raiser = summary_of(ranges, 3);
+    const RangeSummary& blind = summary_of(ranges, 1);
+    EXPECT_EQ(raiser.actions, 1);
+    EXPECT_EQ(blind.actions, 0);
+    EXPECT_LT(raiser.effective_combos, 0.5 * blind.effective_combos);
+}
+
+TEST_F(AdvisorTest, OpponentLevelsComeFromTheTypedSeatLevel)
+{
+    Table table = six_seat_open();
+    table.set_seat_level(3, 0);
+    table.set_seat_level(4, 2);
+    // Labels are only shown: a label naming a level without the typed level changes nothing.
+    table.set_seat_style(1, "入门 · 均衡");
+    table.set_seat_style(2, "进阶 · 偏激进");
+    const PublicState state = Advisor::information(table.view_for(0));
+    EXPECT_TRUE(state.seats[3].loose);
+    EXPECT_FALSE(state.seats[3].charted);
+    EXPECT_TRUE(state.seats[4].charted);
+    EXPECT_FALSE(state.seats[4].loose);
+    for (int seat : { 1, 2 }) {
+        EXPECT_FALSE(state.seats[static_cast<std::size_t>(seat)].loose) << seat;
+        EXPECT_FALSE(state.seats[static_cast<std::size_t>(seat)].charted) << seat;
+    }
+    Advisor job(table.view_for(0), 1, false);
+    finish(job);
+    EXPECT_TRUE(summary_of(*job.ranges(), 3).loose);
+    EXPECT_FALSE(summary_of(*job.ranges(), 1).loose);
 }
 
 // A turn spot heads-up: seat 0 in the big blind, checked to on the turn.
@@ -227,7 +294,7 @@ TEST_F(AdvisorTest, SolverBudgetEndsTheJobBudgetLimited)
     EXPECT_EQ(a.strategy.converged, false);
     EXPECT_TRUE(a.strategy.reason.starts_with("已达本次计算时间预算；"));
     EXPECT_TRUE(a.action == "check" || a.action == "raise");
-    EXPECT_NE(a.reason, Advisor::R6);
+    EXPECT_NE(a.reason, Advisor::SOLVED_REASON);
 
     // Continuing grants a fresh budget to the same solver.
     job.continue_solving();
@@ -250,7 +317,7 @@ TEST_F(AdvisorTest, SolvedTurnFollowsTheStrategy)
     ASSERT_TRUE(a.strategy.supported);
     EXPECT_EQ(a.strategy.kind, "turn");
     if (a.strategy.is_converged()) {
-        EXPECT_EQ(a.reason, Advisor::R6);
+        EXPECT_EQ(a.reason, Advisor::SOLVED_REASON);
     }
     EXPECT_EQ(job.progress_text(), "正在求解转牌抽象策略 · 600 / 600");
 }

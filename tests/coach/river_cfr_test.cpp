@@ -1,101 +1,22 @@
 #include <gtest/gtest.h>
 
 #include "cards/evaluator.h"
-#include "cards/hand_class.h"
 #include "coach/river_cfr.h"
+#include "support/solver_fixtures.h"
 
 namespace tallowick {
 namespace {
 
-Card card(std::string_view text)
-{
-    return *parse_card(text);
-}
+using testing::card;
+using testing::cards;
+using testing::prepare;
+using testing::run;
+using testing::uniform_ranges;
 
-std::vector<Card> cards(std::initializer_list<std::string_view> texts)
-{
-    std::vector<Card> out;
-    for (auto t : texts)
-        out.push_back(card(t));
-    return out;
-}
-
-// A heads-up decision of seat 0 with seat 1 the only other live player.
-struct Spot {
-    Chips pot = 200;
-    Chips hero_stack = 900;
-    Chips villain_stack = 900;
-    Chips hero_bet = 0;
-    Chips villain_bet = 0;
-    Chips min_raise_to = 10;
-    bool villain_checked = false;
-    std::vector<Card> board = cards({ "Ks", "Qd", "7h", "4c", "2s" });
-    std::vector<Card> hole = cards({ "Ac", "Ad" });
-
-    PublicState state() const
-    {
-        PublicState s;
-        const Chips street = std::max(hero_bet, villain_bet);
-        s.seats = {
-            { 0, hero_stack, hero_bet, 100 + hero_bet, true, false },
-            { 1, villain_stack, villain_bet, 100 + villain_bet, true, false },
-        };
-        s.hole = hole;
-        s.board = board;
-        s.phase = board.size() == 5 ? Phase::River : Phase::Turn;
-        s.actor = 0;
-        s.big_blind = 10;
-        s.pot = pot;
-        s.current_bet = street;
-        const Chips due = villain_bet - hero_bet;
-        s.legal.valid = true;
-        s.legal.fold = due > 0;
-        s.legal.check = due == 0;
-        s.legal.call = due > 0;
-        s.legal.call_amount = std::min(due, hero_stack);
-        s.legal.to_call = due;
-        s.legal.raise = hero_stack > due;
-        s.legal.min_raise_to = min_raise_to;
-        s.legal.max_raise_to = hero_bet + hero_stack;
-        if (villain_checked) {
-            PublicAction check;
-            check.seat = 1;
-            check.action = Action::Check;
-            check.board = board;
-            check.pot = pot;
-            s.actions.push_back(check);
-        }
-        return s;
-    }
+// A heads-up river decision of seat 0 with seat 1 the only other live player.
+struct Spot : testing::HeadsUpSpot {
+    Spot() { board = cards({ "Ks", "Qd", "7h", "4c", "2s" }); }
 };
-
-// Every holding that misses the board, uniform for both players.
-RangePair uniform_ranges(const std::vector<Card>& board)
-{
-    RangePair ranges;
-    for (const auto& [a, b] : hand_class::combos()) {
-        if (std::find(board.begin(), board.end(), a) != board.end()
-            || std::find(board.begin(), board.end(), b) != board.end())
-            continue;
-        ranges.combos.emplace_back(a, b);
-        ranges.hero.push_back(1.0);
-        ranges.villain.push_back(1.0);
-    }
-    return ranges;
-}
-
-void prepare(RiverCfr& solver, RangePair ranges)
-{
-    solver.set_ranges(std::move(ranges));
-    for (int guard = 0; guard < 10000 && !solver.ready() && solver.supported(); ++guard)
-        solver.step();
-}
-
-void run(RiverCfr& solver)
-{
-    for (int guard = 0; guard < 10'000'000 && solver.iterations() < solver.target(); ++guard)
-        solver.step();
-}
 
 TEST(RiverCfr, TreeSizesAndRootActions)
 {
@@ -135,42 +56,6 @@ TEST(RiverCfr, TreeSizesAndRootActions)
         EXPECT_EQ(solver.node_count(), c.nodes) << c.name;
         EXPECT_EQ(solver.terminal_count(), c.terminals) << c.name;
         EXPECT_EQ(solver.root_actions(), c.root) << c.name;
-    }
-}
-
-TEST(RiverCfr, UnsupportedSpots)
-{
-    Spot turn;
-    turn.board = cards({ "Ks", "Qd", "7h", "4c" });
-    EXPECT_EQ(
-        RiverCfr(turn.state()).reason(), "尚未到河牌：当前提供范围权益与价格分析，未求解后续街。");
-
-    PublicState three = Spot {}.state();
-    three.seats.push_back({ 2, 900, 0, 100, true, false });
-    EXPECT_EQ(RiverCfr(three).reason(),
-        "仍有多名玩家：本求解器只覆盖剩两人的河牌，不将双人频率套用到多人。");
-
-    Spot short_call;
-    short_call.villain_bet = 100;
-    short_call.hero_stack = 60;
-    EXPECT_EQ(RiverCfr(short_call.state()).reason(),
-        "存在短码跟注或之前的贡献差：当前不求解边池或不同权益资格。");
-
-    PublicState excess = Spot {}.state();
-    excess.seats.push_back({ 2, 900, 0, 150, true, true });
-    EXPECT_EQ(RiverCfr(excess).reason(), "有其他座位的超额贡献：当前不求解这类边池。");
-
-    Spot broke;
-    broke.villain_stack = 0;
-    EXPECT_EQ(RiverCfr(broke.state()).reason(), RiverCfr::DEFAULT_REASON);
-    for (const PublicState& s :
-        { turn.state(), three, short_call.state(), excess, broke.state() }) {
-        RiverCfr solver(s);
-        EXPECT_FALSE(solver.supported());
-        const auto result = solver.result();
-        ASSERT_TRUE(result.has_value());
-        EXPECT_FALSE(result->supported);
-        EXPECT_EQ(result->reason, solver.reason());
     }
 }
 

@@ -1,85 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "cards/evaluator.h"
-#include "cards/hand_class.h"
 #include "coach/turn_cfr.h"
+#include "support/solver_fixtures.h"
 
 namespace tallowick {
 namespace {
 
-Card card(std::string_view text)
-{
-    return *parse_card(text);
-}
+using testing::card;
+using testing::cards;
+using testing::prepare;
+using testing::uniform_ranges;
 
-std::vector<Card> cards(std::initializer_list<std::string_view> texts)
-{
-    std::vector<Card> out;
-    for (auto t : texts)
-        out.push_back(card(t));
-    return out;
-}
-
-// A heads-up turn decision of seat 0; seat 1 is the button (heads-up, it acts first after the
-// flop) unless `hero_button` is set.
-struct Spot {
-    Chips pot = 200;
-    Chips hero_stack = 900;
-    Chips villain_stack = 900;
-    Chips villain_bet = 0;
-    Chips min_raise_to = 10;
-    int button = 0;
-    std::vector<Card> board = cards({ "Ks", "Qd", "7h", "4c" });
-    std::vector<Card> hole = cards({ "Ac", "Ad" });
-
-    PublicState state() const
-    {
-        PublicState s;
-        s.seats = {
-            { 0, hero_stack, 0, 100, true, false },
-            { 1, villain_stack, villain_bet, 100 + villain_bet, true, false },
-        };
-        s.hole = hole;
-        s.board = board;
-        s.phase = Phase::Turn;
-        s.actor = 0;
-        s.big_blind = 10;
-        s.pot = pot;
-        s.current_bet = villain_bet;
-        s.button = button;
-        s.legal.valid = true;
-        s.legal.fold = villain_bet > 0;
-        s.legal.check = villain_bet == 0;
-        s.legal.call = villain_bet > 0;
-        s.legal.call_amount = std::min(villain_bet, hero_stack);
-        s.legal.to_call = villain_bet;
-        s.legal.raise = hero_stack > villain_bet;
-        s.legal.min_raise_to = min_raise_to;
-        s.legal.max_raise_to = hero_stack;
-        return s;
-    }
+// A heads-up turn decision of seat 0 with seat 1 the only other live player.
+struct Spot : testing::HeadsUpSpot {
+    Spot() { board = cards({ "Ks", "Qd", "7h", "4c" }); }
 };
-
-RangePair uniform_ranges(const std::vector<Card>& board)
-{
-    RangePair ranges;
-    for (const auto& [a, b] : hand_class::combos()) {
-        if (std::find(board.begin(), board.end(), a) != board.end()
-            || std::find(board.begin(), board.end(), b) != board.end())
-            continue;
-        ranges.combos.emplace_back(a, b);
-        ranges.hero.push_back(1.0);
-        ranges.villain.push_back(1.0);
-    }
-    return ranges;
-}
-
-void prepare(TurnCfr& solver, RangePair ranges)
-{
-    solver.set_ranges(std::move(ranges));
-    for (int guard = 0; guard < 10000 && !solver.ready() && solver.supported(); ++guard)
-        solver.step();
-}
 
 TEST(TurnCfr, TreeSizesAndRootActions)
 {
@@ -149,31 +85,6 @@ TEST(TurnCfr, RiverOrderFollowsTheButton)
     EXPECT_EQ(TurnCfr(spot.state()).river_first(), 0);
     spot.button = 0;
     EXPECT_EQ(TurnCfr(spot.state()).river_first(), 1);
-}
-
-TEST(TurnCfr, UnsupportedSpots)
-{
-    Spot river;
-    river.board = cards({ "Ks", "Qd", "7h", "4c", "2s" });
-    EXPECT_EQ(TurnCfr(river.state()).reason(), "转牌求解只在转牌圈运行。");
-    PublicState three = Spot {}.state();
-    three.seats.push_back({ 2, 900, 0, 100, true, false });
-    EXPECT_EQ(TurnCfr(three).reason(),
-        "仍有多名玩家：转牌求解只覆盖剩两人的底池，不将双人频率套用到多人。");
-    Spot short_call;
-    short_call.villain_bet = 100;
-    short_call.hero_stack = 60;
-    EXPECT_EQ(TurnCfr(short_call.state()).reason(),
-        "存在短码跟注或之前的贡献差：当前不求解边池或不同权益资格。");
-    PublicState excess = Spot {}.state();
-    excess.seats.push_back({ 2, 900, 0, 150, true, true });
-    EXPECT_EQ(TurnCfr(excess).reason(), "有其他座位的超额贡献：当前不求解这类边池。");
-    Spot broke;
-    broke.villain_stack = 0;
-    EXPECT_EQ(TurnCfr(broke.state()).reason(), TurnCfr::DEFAULT_REASON);
-    const TurnCfr solver(broke.state());
-    ASSERT_TRUE(solver.result().has_value());
-    EXPECT_FALSE(solver.result()->supported);
 }
 
 // The user holds a royal flush on every river and the opponent a hand that can never win: the

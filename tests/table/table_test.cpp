@@ -3,9 +3,9 @@
 #include <numeric>
 
 #include "base/rng.h"
+#include "support/table_fixtures.h"
 #include "table/table.h"
 #include "table/table_json.h"
-#include "support/table_fixtures.h"
 
 namespace tallowick {
 namespace {
@@ -276,6 +276,25 @@ TEST(Table, OddChipsGoToTheFirstWinnersLeftOfTheButton)
     EXPECT_EQ(pot.shares.at(3), 9);
     EXPECT_EQ(pot.shares.at(5), 8);
     EXPECT_EQ(pot.shares.at(1), 8);
+}
+
+TEST(Table, OddChipsSkipTheButtonUntilLast)
+{
+    // Button 0 of four; the small blind folds, so 35 splits three ways between seats 2, 3 and
+    // the button. Counting starts left of the button, so the button is last and misses the odd
+    // chips.
+    Table t({ 1000, 1000, 1000, 1000 }, 5, 10, 1);
+    const auto deck = deck_with({ { "2c", "3d" }, { "2d", "3c" }, { "4c", "5d" }, { "4d", "5c" } },
+        { "As", "Ks", "Qs", "Js", "Ts" });
+    ASSERT_EQ(t.start_hand(0, deck), "");
+    play(t, { { 3, "call" }, { 0, "call" }, { 1, "fold" }, { 2, "check" } });
+    for (int street = 0; street < 3; ++street)
+        play(t, { { 2, "check" }, { 3, "check" }, { 0, "check" } });
+    ASSERT_EQ(t.phase(), Phase::Complete);
+    const Pot& pot = t.result()->pots.at(0);
+    EXPECT_EQ(pot.amount, 35);
+    EXPECT_EQ(pot.winners, (std::vector<int> { 2, 3, 0 }));
+    EXPECT_EQ(pot.shares, (std::map<int, Chips> { { 0, 11 }, { 2, 12 }, { 3, 12 } }));
 }
 
 TEST(Table, RunOutHidesOtherHolesUntilTheHandIsComplete)
