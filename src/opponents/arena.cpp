@@ -288,7 +288,7 @@ Arena::Hand Arena::build(const ArenaTask& task) const
             hand.bots.emplace_back(bot_seed, style, level);
         else
             hand.bots.emplace_back(bot_seed, 0, 1);
-        hand.table.set_seat_style(seat, hand.bots.back().style_name());
+        hand.bots.back().label_seat(hand.table, seat);
     }
     hand.table.start_hand(0);
     return hand;

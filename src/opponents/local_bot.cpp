@@ -114,6 +114,12 @@ std::string LocalBot::style_name() const
     return Profiles::label(Profile { std::clamp(difficulty, 0, 2), std::clamp(style, 0, 2) });
 }
 
+void LocalBot::label_seat(Table& table, int seat) const
+{
+    table.set_seat_style(seat, style_name());
+    table.set_seat_level(seat, std::clamp(difficulty, 0, 2));
+}
+
 double LocalBot::style_shift() const
 {
     return BET_SHIFT[static_cast<std::size_t>(style)];

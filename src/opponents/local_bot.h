@@ -9,6 +9,7 @@
 #include "base/json_util.h"
 #include "opponents/range_model.h"
 #include "base/rng.h"
+#include "table/table.h"
 #include "table/table_types.h"
 
 namespace tallowick {
@@ -56,6 +57,9 @@ public:
 
     // The seat label for the level and style, e.g. "进阶 · 偏激进".
     std::string style_name() const;
+    // Marks `seat` of `table` as played by this opponent: its label and its typed level, which
+    // the range model and the coach read.
+    void label_seat(Table& table, int seat) const;
 
     // One legal action for the seat to act in `view`, or nothing when its legal set is empty.
     // It never answers an all-in: that is a raise to `max_raise_to` or a call.

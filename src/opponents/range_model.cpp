@@ -51,11 +51,6 @@ std::string position_among(const std::vector<int>& dealt, int button, int seat_i
     return "MP";
 }
 
-bool starts_with(const std::string& text, std::string_view prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 // A view of a preflop moment as the chart sees it: an empty board and the present seats.
 View chart_view(const RangeState& state)
 {
@@ -115,8 +110,8 @@ RangeState RangeState::from_view(const View& view)
         s.total_bet = seat.total_bet;
         s.in_hand = seat.in_hand;
         s.folded = seat.folded;
-        s.loose = starts_with(seat.style, Profiles::LEVELS[0]);
-        s.charted = starts_with(seat.style, Profiles::LEVELS[2]);
+        s.loose = seat.level == 0;
+        s.charted = seat.level == static_cast<int>(Profiles::LEVELS.size()) - 1;
         state.seats.push_back(s);
     }
     return state;

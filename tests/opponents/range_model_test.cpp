@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "opponents/local_bot.h"
 #include "opponents/range_model.h"
 #include "table/table.h"
 #include "support/table_fixtures.h"
@@ -285,17 +286,22 @@ TEST(RangeModel, QuantilesAndJointDraws)
     EXPECT_LT(rejected, 200);
 }
 
-TEST(RangeModel, StateFromAViewReadsSeatLabels)
+// The level comes from the seat's typed level, which the computer opponent sets with its label;
+// a label alone says nothing.
+TEST(RangeModel, StateFromAViewReadsSeatLevels)
 {
     Table table({ 1000, 1000, 1000 });
-    table.set_seat_style(1, "入门 · 均衡");
-    table.set_seat_style(2, "进阶 · 偏激进");
+    LocalBot(1, 0, 0).label_seat(table, 1);
+    LocalBot(2, 1, 2).label_seat(table, 2);
+    table.set_seat_style(0, "入门 · 均衡");
+    EXPECT_EQ(table.seats()[1].style, "入门 · 均衡");
     ASSERT_EQ(table.start_hand(0), "");
     ASSERT_EQ(table.act(0, "raise", 30), "");
     const RangeState state = RangeState::from_view(table.view_for(1));
     EXPECT_TRUE(state.seats[1].loose);
     EXPECT_FALSE(state.seats[1].charted);
     EXPECT_TRUE(state.seats[2].charted);
+    EXPECT_FALSE(state.seats[0].loose);
     ASSERT_EQ(state.actions.size(), 1u);
     EXPECT_EQ(state.actions[0].seat, 0);
 }

@@ -65,7 +65,7 @@ Tally play_hand(int level, std::int64_t seed, int index)
     std::vector<LocalBot> bots;
     for (int seat = 0; seat < count; ++seat) {
         bots.emplace_back(37 * value + 379 * seat, 0, level);
-        table.set_seat_style(seat, bots.back().style_name());
+        bots.back().label_seat(table, seat);
     }
     Tally tally;
     if (!table.start_hand(index % count).empty())

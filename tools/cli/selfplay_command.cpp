@@ -47,7 +47,7 @@ void run_selfplay(const SelfplayOptions& o)
     for (int seat = 0; seat < o.players; ++seat) {
         bots.emplace_back(o.seed * 1000 + seat, o.style, o.level);
         if (seat > 0) {
-            table.set_seat_style(seat, bots.back().style_name());
+            bots.back().label_seat(table, seat);
             settings.opponents.push_back(Profile { o.level, o.style });
         }
     }

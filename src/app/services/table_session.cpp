@@ -80,7 +80,7 @@ void TableSession::rebuild_bots()
         const Profile profile = resolved(seat);
         const std::int64_t seed = seed_ < 0 ? -1 : seed_ * 31 + tables_started_ * 7 + seat;
         auto [it, inserted] = bots_.try_emplace(seat, seed, profile.aggression, profile.difficulty);
-        game_->set_seat_style(seat, it->second.style_name());
+        it->second.label_seat(*game_, seat);
     }
 }
 
@@ -258,7 +258,7 @@ void TableSession::apply_opponents()
         const Profile profile = resolved(seat);
         bot.difficulty = profile.difficulty;
         bot.style = profile.aggression;
-        game_->set_seat_style(seat, bot.style_name());
+        bot.label_seat(*game_, seat);
     }
     apply_names();
     if (!game_)
