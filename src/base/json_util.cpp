@@ -39,6 +39,15 @@ bool is_integer(const Json& value, std::int64_t low, std::int64_t high)
     return integer_value(value, low, high).has_value();
 }
 
+const Json& member(const Json& object, std::string_view key)
+{
+    static const Json NONE;
+    if (!object.is_object())
+        return NONE;
+    const auto it = object.find(key);
+    return it == object.end() ? NONE : *it;
+}
+
 namespace {
 
 // Deepest container nesting of a JSON text, found by one scan that skips strings. Syntax is

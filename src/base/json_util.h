@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,11 @@ bool is_integer(const Json& value, std::int64_t low, std::int64_t high);
 
 // The checked value itself, or nothing when `is_integer` fails.
 std::optional<std::int64_t> integer_value(const Json& value, std::int64_t low, std::int64_t high);
+
+// The member `key` of `object`, or a null when `object` is not an object or has no such member.
+// The result refers into `object` (or to one shared null), so reading large records copies
+// nothing; it lives as long as `object` does.
+const Json& member(const Json& object, std::string_view key);
 
 // Parses text into a document, refusing anything nested deeper than `max_depth` before a DOM is
 // built, so hostile input cannot exhaust the stack. Returns nothing on any syntax error.

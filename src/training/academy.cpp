@@ -19,10 +19,8 @@ std::int64_t tries_of(const Json& entry)
 
 bool flag(const Json& entry, const char* key)
 {
-    if (!entry.is_object())
-        return false;
-    const auto it = entry.find(key);
-    return it != entry.end() && it->is_boolean() && it->get<bool>();
+    const Json& value = member(entry, key);
+    return value.is_boolean() && value.get<bool>();
 }
 
 // The answers of a profile; an absent or malformed record reads as no answers.

@@ -37,6 +37,17 @@ TEST(JsonUtil, IntegerTestAcceptsWholeNumbersWithinBounds)
     EXPECT_EQ(integer_value(Json(3.0), 0, 10), 3);
 }
 
+TEST(JsonUtil, MemberIsTheStoredValueOrNull)
+{
+    const Json object = { { "a", 1 }, { "b", Json::array({ 2 }) }, { "n", nullptr } };
+    EXPECT_EQ(&member(object, "b"), &object["b"]);
+    EXPECT_EQ(member(object, "a"), Json(1));
+    EXPECT_TRUE(member(object, "n").is_null());
+    EXPECT_TRUE(member(object, "missing").is_null());
+    for (const Json& other : { Json(), Json::array({ "a" }), Json("a"), Json(1) })
+        EXPECT_TRUE(member(other, "a").is_null()) << other.dump();
+}
+
 TEST(JsonUtil, ParseRefusesDeepNestingAndSyntaxErrors)
 {
     EXPECT_TRUE(parse_json(R"({"a":[1,2,{"b":null}]})").has_value());
