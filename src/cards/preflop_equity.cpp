@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <thread>
 #include <unordered_map>
 
 #include <tbb/parallel_for.h>
 
+#include "base/atomic_file.h"
 #include "cards/fast_rank.h"
 
 namespace tallowick {
@@ -253,31 +252,19 @@ std::optional<PreflopEquity> PreflopEquity::load(const std::filesystem::path& pa
 
 bool PreflopEquity::save(const std::filesystem::path& path) const
 {
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        const auto count = static_cast<std::uint32_t>(outcomes_.size());
-        out.write(MAGIC.data(), MAGIC.size());
-        out.write(reinterpret_cast<const char*>(&count), sizeof count);
-        for (const Outcome& o : outcomes_) {
-            out.write(reinterpret_cast<const char*>(&o.win), sizeof o.win);
-            out.write(reinterpret_cast<const char*>(&o.tie), sizeof o.tie);
-        }
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
+    // The header, then each matchup's win and tie counts, in the machine's byte order.
+    const auto count = static_cast<std::uint32_t>(outcomes_.size());
+    std::string bytes(MAGIC.begin(), MAGIC.end());
+    const auto append = [&bytes](std::uint32_t value) {
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    bytes.reserve(MAGIC.size() + sizeof count + outcomes_.size() * 2 * sizeof count);
+    append(count);
+    for (const Outcome& o : outcomes_) {
+        append(o.win);
+        append(o.tie);
     }
-    std::error_code error;
-    std::filesystem::rename(temp, path, error);
-    if (error) {
-        std::filesystem::remove(temp, error);
-        return false;
-    }
-    return true;
+    return !write_file_atomically(path, bytes);
 }
 
 } // namespace tallowick
