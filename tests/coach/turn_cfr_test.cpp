@@ -3,22 +3,13 @@
 #include "cards/evaluator.h"
 #include "cards/hand_class.h"
 #include "coach/turn_cfr.h"
+#include "support/cards.h"
 
 namespace tallowick {
 namespace {
 
-Card card(std::string_view text)
-{
-    return *parse_card(text);
-}
-
-std::vector<Card> cards(std::initializer_list<std::string_view> texts)
-{
-    std::vector<Card> out;
-    for (auto t : texts)
-        out.push_back(card(t));
-    return out;
-}
+using testing::card;
+using testing::cards;
 
 // A heads-up turn decision of seat 0; seat 1 is the button (heads-up, it acts first after the
 // flop) unless `hero_button` is set.
