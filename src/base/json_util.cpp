@@ -48,6 +48,18 @@ const Json& member(const Json& object, std::string_view key)
     return it == object.end() ? NONE : *it;
 }
 
+std::string member_text(const Json& object, std::string_view key)
+{
+    const Json& value = member(object, key);
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+bool member_flag(const Json& object, std::string_view key)
+{
+    const Json& value = member(object, key);
+    return value.is_boolean() && value.get<bool>();
+}
+
 namespace {
 
 // Deepest container nesting of a JSON text, found by one scan that skips strings. Syntax is

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -24,6 +25,12 @@ std::optional<std::int64_t> integer_value(const Json& value, std::int64_t low, s
 // The result refers into `object` (or to one shared null), so reading large records copies
 // nothing; it lives as long as `object` does.
 const Json& member(const Json& object, std::string_view key);
+
+// The member as a text, or an empty text when it is missing or not a text.
+std::string member_text(const Json& object, std::string_view key);
+
+// True only when the member is the boolean true.
+bool member_flag(const Json& object, std::string_view key);
 
 // Parses text into a document, refusing anything nested deeper than `max_depth` before a DOM is
 // built, so hostile input cannot exhaust the stack. Returns nothing on any syntax error.

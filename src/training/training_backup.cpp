@@ -27,18 +27,6 @@ Json object_or_empty(const Json& value)
     return value.is_object() ? value : Json::object();
 }
 
-std::string text_of(const Json& object, const char* key)
-{
-    const Json& value = member(object, key);
-    return value.is_string() ? value.get<std::string>() : std::string();
-}
-
-bool flag_of(const Json& object, const char* key)
-{
-    const Json& value = member(object, key);
-    return value.is_boolean() && value.get<bool>();
-}
-
 std::int64_t tries_of(const Json& entry)
 {
     return integer_value(member(entry, "tries"), 0, INT64_MAX / 2).value_or(0);
@@ -62,11 +50,11 @@ Json merge_academy(const Json& local, const Json& incoming)
             continue;
         }
         const Json mine = out[key];
-        const Json& later = text_of(theirs, "date") > text_of(mine, "date") ? theirs : mine;
+        const Json& later = member_text(theirs, "date") > member_text(mine, "date") ? theirs : mine;
         Json merged = mine;
-        merged["correct"] = flag_of(mine, "correct") || flag_of(theirs, "correct");
+        merged["correct"] = member_flag(mine, "correct") || member_flag(theirs, "correct");
         merged["tries"] = std::max(tries_of(mine), tries_of(theirs));
-        merged["date"] = text_of(later, "date");
+        merged["date"] = member_text(later, "date");
         merged["missed"] = missed_of(later);
         out[key] = std::move(merged);
     }
@@ -123,7 +111,7 @@ bool location_error(const std::error_code& error)
 
 std::int64_t TrainingBackup::saved_at_seconds(const Json& record)
 {
-    std::string text = text_of(record, "saved_at");
+    std::string text = member_text(record, "saved_at");
     std::replace(text.begin(), text.end(), ' ', 'T');
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     char tail = 0;
@@ -175,11 +163,11 @@ Json TrainingBackup::merge(const Json& local, const Json& incoming)
     Json attempts = member(local, "attempts").is_array() ? local["attempts"] : Json::array();
     std::set<std::string> ids;
     for (const Json& attempt : attempts)
-        ids.insert(text_of(attempt, "id"));
+        ids.insert(member_text(attempt, "id"));
     const Json& theirs = member(incoming, "attempts");
     if (theirs.is_array())
         for (const Json& attempt : theirs)
-            if (ids.insert(text_of(attempt, "id")).second)
+            if (ids.insert(member_text(attempt, "id")).second)
                 attempts.push_back(attempt);
     out["attempts"] = std::move(attempts);
     return out;

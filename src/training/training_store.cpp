@@ -166,18 +166,6 @@ bool valid_session(const Json& session)
     return true;
 }
 
-std::string text_of(const Json& object, const char* key)
-{
-    const Json& value = member(object, key);
-    return value.is_string() ? value.get<std::string>() : std::string();
-}
-
-bool flag_of(const Json& object, const char* key)
-{
-    const Json& value = member(object, key);
-    return value.is_boolean() && value.get<bool>();
-}
-
 // A text field as a view into the document, empty when absent or not text.
 std::string_view text_view(const Json& object, const char* key)
 {
@@ -568,9 +556,9 @@ bool TrainingStore::put_mark(std::string_view id, const Json& mark)
     const std::string key(id);
     if (!fits(key, MAX_MARK_KEY) || (!marks.contains(key) && marks.size() >= MAX_MARKS))
         return false;
-    Json clean { { "star", flag_of(mark, "star") }, { "pending", flag_of(mark, "pending") },
-        { "seen", flag_of(mark, "seen") }, { "tags", Json::array() },
-        { "note", utf8_prefix(text_of(mark, "note"), MAX_NOTE) } };
+    Json clean { { "star", member_flag(mark, "star") }, { "pending", member_flag(mark, "pending") },
+        { "seen", member_flag(mark, "seen") }, { "tags", Json::array() },
+        { "note", utf8_prefix(member_text(mark, "note"), MAX_NOTE) } };
     // Tags are kept once each, in the fixed order.
     const Json& tags = member(mark, "tags");
     for (std::string_view tag : TAGS)
@@ -625,13 +613,13 @@ void TrainingStore::set_unclear(std::string_view id, bool value)
 {
     Json& attempts = section("attempts");
     const auto it = std::find_if(attempts.begin(), attempts.end(),
-        [&](const Json& attempt) { return text_of(attempt, "id") == id; });
+        [&](const Json& attempt) { return member_text(attempt, "id") == id; });
     if (it != attempts.end()) {
         (*it)["unclear"] = value;
-        const std::string hand = text_of(*it, "hand");
+        const std::string hand = member_text(*it, "hand");
         bool pending = value;
         for (const Json& attempt : attempts)
-            pending = pending || (text_of(attempt, "hand") == hand && flag_of(attempt, "unclear"));
+            pending = pending || (member_text(attempt, "hand") == hand && member_flag(attempt, "unclear"));
         Json current = mark(hand);
         current["pending"] = pending;
         put_mark(hand, current);
@@ -873,7 +861,7 @@ Json TrainingStore::pick(
                 it != skill.end() && (*it)["rate"].get<double>() >= 0.0)
                 rate = (*it)["rate"].get<double>();
             fresh.push_back({ entry.value, nullptr,
-                (flag_of(*entry.record, "fixture") ? 1.0 : 0.0) + rate, {} });
+                (member_flag(*entry.record, "fixture") ? 1.0 : 0.0) + rate, {} });
         } else if (is_due(*state, today)) {
             due.push_back({ state->latest_date(), state->first, entry.value });
         } else {

@@ -48,6 +48,19 @@ TEST(JsonUtil, MemberIsTheStoredValueOrNull)
         EXPECT_TRUE(member(other, "a").is_null()) << other.dump();
 }
 
+TEST(JsonUtil, MemberTextAndFlagReadOnlyTheirOwnType)
+{
+    const Json object = { { "t", "text" }, { "yes", true }, { "no", false }, { "one", 1 } };
+    EXPECT_EQ(member_text(object, "t"), "text");
+    EXPECT_EQ(member_text(object, "one"), "");
+    EXPECT_EQ(member_text(object, "missing"), "");
+    EXPECT_TRUE(member_flag(object, "yes"));
+    EXPECT_FALSE(member_flag(object, "no"));
+    EXPECT_FALSE(member_flag(object, "one"));
+    EXPECT_FALSE(member_flag(object, "t"));
+    EXPECT_FALSE(member_flag(Json::array({ true }), "yes"));
+}
+
 TEST(JsonUtil, ParseRefusesDeepNestingAndSyntaxErrors)
 {
     EXPECT_TRUE(parse_json(R"({"a":[1,2,{"b":null}]})").has_value());
