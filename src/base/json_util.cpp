@@ -39,6 +39,27 @@ bool is_integer(const Json& value, std::int64_t low, std::int64_t high)
     return integer_value(value, low, high).has_value();
 }
 
+const Json& member(const Json& object, std::string_view key)
+{
+    static const Json NONE;
+    if (!object.is_object())
+        return NONE;
+    const auto it = object.find(key);
+    return it == object.end() ? NONE : *it;
+}
+
+std::string member_text(const Json& object, std::string_view key)
+{
+    const Json& value = member(object, key);
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+bool member_flag(const Json& object, std::string_view key)
+{
+    const Json& value = member(object, key);
+    return value.is_boolean() && value.get<bool>();
+}
+
 namespace {
 
 // Deepest container nesting of a JSON text, found by one scan that skips strings. Syntax is

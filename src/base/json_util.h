@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +20,17 @@ bool is_integer(const Json& value, std::int64_t low, std::int64_t high);
 
 // The checked value itself, or nothing when `is_integer` fails.
 std::optional<std::int64_t> integer_value(const Json& value, std::int64_t low, std::int64_t high);
+
+// The member `key` of `object`, or a null when `object` is not an object or has no such member.
+// The result refers into `object` (or to one shared null), so reading large records copies
+// nothing; it lives as long as `object` does.
+const Json& member(const Json& object, std::string_view key);
+
+// The member as a text, or an empty text when it is missing or not a text.
+std::string member_text(const Json& object, std::string_view key);
+
+// True only when the member is the boolean true.
+bool member_flag(const Json& object, std::string_view key);
 
 // Parses text into a document, refusing anything nested deeper than `max_depth` before a DOM is
 // built, so hostile input cannot exhaust the stack. Returns nothing on any syntax error.

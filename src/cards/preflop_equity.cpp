@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <thread>
 #include <unordered_map>
@@ -254,11 +252,13 @@ std::optional<PreflopEquity> PreflopEquity::load(const std::filesystem::path& pa
 
 bool PreflopEquity::save(const std::filesystem::path& path) const
 {
+    // The header, then each matchup's win and tie counts, in the machine's byte order.
     const auto count = static_cast<std::uint32_t>(outcomes_.size());
     std::string bytes(MAGIC.begin(), MAGIC.end());
     const auto append = [&bytes](std::uint32_t value) {
         bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
     };
+    bytes.reserve(MAGIC.size() + sizeof count + outcomes_.size() * 2 * sizeof count);
     append(count);
     for (const Outcome& o : outcomes_) {
         append(o.win);

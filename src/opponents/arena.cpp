@@ -26,14 +26,6 @@ constexpr std::int64_t MAX_DECISIONS = 1000000000;
 constexpr std::size_t MAX_LATENCIES = 2000000;
 constexpr std::int64_t MAX_LATENCY_MS = 3600000;
 
-Json member(const Json& object, std::string_view key)
-{
-    if (!object.is_object())
-        return Json();
-    const auto at = object.find(std::string(key));
-    return at == object.end() ? Json() : *at;
-}
-
 template <std::size_t N> bool allowed(std::int64_t value, const std::array<int, N>& set)
 {
     return std::find(set.begin(), set.end(), value) != set.end();

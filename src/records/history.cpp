@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <memory>
 
 #include <fmt/core.h>
 #include <openssl/evp.h>
 
 #include "base/atomic_file.h"
+#include "base/file_read.h"
 #include "table/table_json.h"
 
 namespace tallowick {
@@ -67,10 +66,6 @@ bool bare_json_name(std::string_view name)
     return name.size() >= SUFFIX.size() && name.ends_with(SUFFIX)
         && name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 } // namespace
 
@@ -133,22 +128,12 @@ std::vector<std::string> History::files(const std::filesystem::path& directory)
 
 LoadedRecord History::read_record(const std::filesystem::path& path)
 {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    const FileText file = read_file_text(path, MAX_BYTES);
+    if (file.failure == ReadFailure::TooLarge)
+        return { {}, std::string(TOO_LARGE) };
+    if (!file.ok())
         return { {}, std::string(CANNOT_READ) };
-    // Reading stops one chunk past the limit, so an oversized file is told apart without
-    // reading the rest of it.
-    std::string text;
-    char chunk[1 << 16];
-    std::size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-        text.append(chunk, n);
-        if (text.size() > MAX_BYTES)
-            return { {}, std::string(TOO_LARGE) };
-    }
-    if (std::ferror(file.get()))
-        return { {}, std::string(CANNOT_READ) };
-    std::optional<Json> document = parse_json(text);
+    std::optional<Json> document = parse_json(file.text);
     if (!document || !document->is_object())
         return { {}, std::string(DAMAGED) };
     return { std::move(*document), {} };

@@ -17,16 +17,6 @@ constexpr std::int64_t MAX_FUNDED = 1'000'000'000;
 // 2100-01-01: a file name starting with a larger number is not a table's start time.
 constexpr std::int64_t LAST_UNIX_TIME = 4'102'444'800;
 
-const Json NOTHING;
-
-const Json& member(const Json& object, const char* key)
-{
-    if (!object.is_object())
-        return NOTHING;
-    const auto it = object.find(key);
-    return it == object.end() ? NOTHING : *it;
-}
-
 bool is_text(const Json& value, std::string_view text)
 {
     return value.is_string() && value.get_ref<const std::string&>() == text;

@@ -29,16 +29,6 @@ constexpr std::int64_t MAX_BLIND = 1'000'000;
 constexpr std::int64_t MAX_HAND = 100'000'000;
 constexpr std::int64_t MAX_TO = 900'000'000;
 
-const Json NOTHING;
-
-const Json& member(const Json& object, const char* key)
-{
-    if (!object.is_object())
-        return NOTHING;
-    const auto it = object.find(key);
-    return it == object.end() ? NOTHING : *it;
-}
-
 // Equality as two documents compare after being written as JSON text and read back: object key
 // order does not matter and a whole real equals the integer of the same value.
 bool equivalent(const Json& a, const Json& b)

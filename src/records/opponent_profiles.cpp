@@ -17,14 +17,6 @@ std::size_t slot_for(int seat)
     return static_cast<std::size_t>(std::min(seat, Profiles::SLOTS) - 1);
 }
 
-// The member `key` of an object, or null when it is absent; no copy of large records.
-const Json& field(const Json& object, const char* key)
-{
-    static const Json missing;
-    const auto it = object.find(key);
-    return it == object.end() ? missing : *it;
-}
-
 } // namespace
 
 void to_json(Json& out, const Profile& profile)
@@ -47,9 +39,9 @@ Profile Profiles::from_json(const Json& entry)
     Profile profile { -1, 0 };
     if (!entry.is_object())
         return profile;
-    if (const auto level = integer_value(field(entry, "difficulty"), -1, MAX_LEVEL))
+    if (const auto level = integer_value(member(entry, "difficulty"), -1, MAX_LEVEL))
         profile.difficulty = static_cast<int>(*level);
-    if (const auto style = integer_value(field(entry, "aggression"), 0, MAX_STYLE))
+    if (const auto style = integer_value(member(entry, "aggression"), 0, MAX_STYLE))
         profile.aggression = static_cast<int>(*style);
     return profile;
 }
@@ -134,7 +126,7 @@ std::vector<Profile> Profiles::record_snapshot(const Json& record, std::int64_t 
 {
     if (!record.is_object())
         return {};
-    const Json& changes = field(record, "opponent_changes");
+    const Json& changes = member(record, "opponent_changes");
     if (changes.is_array()) {
         // Walk every change so that on an equal event the later element wins.
         const Json* chosen = nullptr;
@@ -142,8 +134,8 @@ std::vector<Profile> Profiles::record_snapshot(const Json& record, std::int64_t 
         for (const Json& change : changes) {
             if (!change.is_object())
                 continue;
-            const auto event = integer_value(field(change, "event"), 0, event_count);
-            const Json& profiles = field(change, "profiles");
+            const auto event = integer_value(member(change, "event"), 0, event_count);
+            const Json& profiles = member(change, "profiles");
             if (!event || !profiles.is_array())
                 continue;
             if (*event >= chosen_event) {
@@ -153,7 +145,7 @@ std::vector<Profile> Profiles::record_snapshot(const Json& record, std::int64_t 
         }
         return chosen ? normalize(*chosen) : std::vector<Profile> {};
     }
-    const Json& opponents = field(record, "opponents");
+    const Json& opponents = member(record, "opponents");
     if (opponents.is_array())
         return normalize(opponents);
     return {};

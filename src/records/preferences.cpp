@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <limits>
-#include <memory>
 #include <optional>
 
 #include "base/atomic_file.h"
+#include "base/file_read.h"
 #include "records/opponent_profiles.h"
 #include "table/player_names.h"
 #include "base/settings_file.h"
@@ -55,16 +54,6 @@ constexpr std::array<UiKey, 19> UI_KEYS = { {
 constexpr std::array<std::string_view, 8> REQUIRED
     = { "bb", "speed", "fast_fold", "sidebar", "felt", "four_color", "motion", "confirm_all_in" };
 
-const Json NOTHING;
-
-const Json& member(const Json& object, const char* key)
-{
-    if (!object.is_object())
-        return NOTHING;
-    const auto it = object.find(key);
-    return it == object.end() ? NOTHING : *it;
-}
-
 // The stored value of one key when it has the key's type (integers limited to the key's range),
 // or nothing.
 std::optional<Json> typed(const UiKey& key, const Json& value)
@@ -104,28 +93,6 @@ int depth_value(const Json& value)
     return 100;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::optional<std::string> read_small_file(const std::filesystem::path& path)
-{
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return std::nullopt;
-    std::string text;
-    char chunk[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-        text.append(chunk, n);
-        if (text.size() > Preferences::MAX_BYTES)
-            return std::nullopt;
-    }
-    if (std::ferror(file.get()))
-        return std::nullopt;
-    return text;
-}
-
 // Names from the older layout, where each seat of section `ai` was a dictionary with a `name`.
 Json older_seat_names(const Json& seats)
 {
@@ -141,7 +108,7 @@ Json older_seat_names(const Json& seats)
 
 Json Preferences::load_values(const std::filesystem::path& path, bool default_sidebar)
 {
-    const std::optional<std::string> text = read_small_file(path);
+    const std::optional<std::string> text = read_whole_file(path, Preferences::MAX_BYTES);
     const Json sections = text ? SettingsFile::parse(*text) : Json::object();
     const Json& ui = member(sections, "ui");
     const Json& table = member(sections, "table");

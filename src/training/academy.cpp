@@ -17,14 +17,6 @@ std::int64_t tries_of(const Json& entry)
     return integer_value(entry["tries"], 1, Academy::MAX_TRIES).value_or(0);
 }
 
-bool flag(const Json& entry, const char* key)
-{
-    if (!entry.is_object())
-        return false;
-    const auto it = entry.find(key);
-    return it != entry.end() && it->is_boolean() && it->get<bool>();
-}
-
 // The answers of a profile; an absent or malformed record reads as no answers.
 const Json& answers_of(const Json& data)
 {
@@ -876,7 +868,7 @@ Json Academy::progress(const Json& data, std::string_view today)
         int right = 0;
         for (int q = 0; q < QUESTIONS_PER_LESSON; ++q) {
             const auto it = answers.find(question_id(l, q));
-            if (it != answers.end() && flag(*it, "correct"))
+            if (it != answers.end() && member_flag(*it, "correct"))
                 ++right;
         }
         questions += right;
@@ -949,7 +941,7 @@ Json Academy::answer(Json& data, const std::function<bool()>& save, int lesson, 
         review = false;
 
     answers[id] = Json {
-        { "correct", right || flag(old, "correct") },
+        { "correct", right || member_flag(old, "correct") },
         { "tries", std::min(MAX_TRIES, tries_of(old) + 1) },
         { "date", now ? now() : local_now() },
         { "missed", review },

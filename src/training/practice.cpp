@@ -12,15 +12,6 @@ namespace tallowick {
 
 namespace {
 
-const Json& field(const Json& object, const char* key)
-{
-    static const Json NONE;
-    if (!object.is_object())
-        return NONE;
-    const auto it = object.find(key);
-    return it == object.end() ? NONE : *it;
-}
-
 // Integers of a list within bounds, or nothing when any entry fails the integer test.
 template <typename T>
 std::optional<std::vector<T>> integer_list(const Json& list, std::int64_t low, std::int64_t high)
@@ -47,13 +38,13 @@ void to_json(Json& out, const DecisionPoint& point)
 
 PrefixResult Practice::prefix(const Json& record, int count, std::span<const Card> deck)
 {
-    const auto stacks = integer_list<Chips>(field(record, "starting_stacks"), 0, 100000000);
-    const auto small = integer_value(field(record, "small_blind"), 1, 1000000);
-    const auto big = integer_value(field(record, "big_blind"), 1, 1000000);
-    const auto button = integer_value(field(record, "button"), 0, Table::MAX_SEATS - 1);
-    const auto hand = integer_value(field(record, "hand"), 1, 100000000);
-    const auto stored_deck = integer_list<Card>(field(record, "deck"), 0, DECK_SIZE - 1);
-    const Json& events = field(record, "events");
+    const auto stacks = integer_list<Chips>(member(record, "starting_stacks"), 0, 100000000);
+    const auto small = integer_value(member(record, "small_blind"), 1, 1000000);
+    const auto big = integer_value(member(record, "big_blind"), 1, 1000000);
+    const auto button = integer_value(member(record, "button"), 0, Table::MAX_SEATS - 1);
+    const auto hand = integer_value(member(record, "hand"), 1, 100000000);
+    const auto stored_deck = integer_list<Card>(member(record, "deck"), 0, DECK_SIZE - 1);
+    const Json& events = member(record, "events");
     if (!stacks || stacks->size() < 2 || stacks->size() > Table::MAX_SEATS || !small || !big
         || *big < *small || !button || !hand || !stored_deck || !events.is_array())
         return { std::string(BAD_RECORD), std::nullopt };
@@ -67,15 +58,15 @@ PrefixResult Practice::prefix(const Json& record, int count, std::span<const Car
 
     std::vector<const Json*> actions;
     for (const Json& event : events)
-        if (field(event, "kind") == "action")
+        if (member(event, "kind") == "action")
             actions.push_back(&event);
     if (count < 0 || static_cast<std::size_t>(count) > actions.size())
         return { std::string(BAD_POINT), std::nullopt };
     for (int i = 0; i < count; ++i) {
         const Json& action = *actions[static_cast<std::size_t>(i)];
-        const auto seat = integer_value(field(action, "seat"), 0, Table::MAX_SEATS - 1);
-        const auto to = integer_value(field(action, "to"), 0, 900000000);
-        const Json& name = field(action, "action");
+        const auto seat = integer_value(member(action, "seat"), 0, Table::MAX_SEATS - 1);
+        const auto to = integer_value(member(action, "to"), 0, 900000000);
+        const Json& name = member(action, "action");
         if (!seat || !to || !name.is_string())
             return { std::string(BAD_RECORD), std::nullopt };
         const std::string refused

@@ -1,11 +1,8 @@
 #include "training/training_backup.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <ctime>
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -13,45 +10,16 @@
 #include <fmt/core.h>
 
 #include "base/atomic_file.h"
+#include "base/file_read.h"
 #include "records/history.h"
 
 namespace tallowick {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// The whole file, or nothing when it cannot be read or is longer than `limit`. Reading stops
-// one chunk past the limit, so an oversized file is never read whole.
-std::optional<std::string> read_limited(const std::filesystem::path& path, std::size_t limit)
-{
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return std::nullopt;
-    std::string text;
-    char chunk[1 << 16];
-    std::size_t n = 0;
-    while (text.size() <= limit && (n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        text.append(chunk, n);
-    if (std::ferror(file.get()) || text.size() > limit)
-        return std::nullopt;
-    return text;
-}
-
 std::string dump(const Json& value)
 {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-const Json& field(const Json& object, const char* key)
-{
-    static const Json NONE;
-    if (!object.is_object())
-        return NONE;
-    const auto it = object.find(key);
-    return it == object.end() ? NONE : *it;
 }
 
 Json object_or_empty(const Json& value)
@@ -59,28 +27,16 @@ Json object_or_empty(const Json& value)
     return value.is_object() ? value : Json::object();
 }
 
-std::string text_of(const Json& object, const char* key)
-{
-    const Json& value = field(object, key);
-    return value.is_string() ? value.get<std::string>() : std::string();
-}
-
-bool flag_of(const Json& object, const char* key)
-{
-    const Json& value = field(object, key);
-    return value.is_boolean() && value.get<bool>();
-}
-
 std::int64_t tries_of(const Json& entry)
 {
-    return integer_value(field(entry, "tries"), 0, INT64_MAX / 2).value_or(0);
+    return integer_value(member(entry, "tries"), 0, INT64_MAX / 2).value_or(0);
 }
 
 // The review flag an academy answer carries: its own, or for entries written before the flag
 // existed, whether it took more than one try.
 bool missed_of(const Json& entry)
 {
-    const Json& missed = field(entry, "missed");
+    const Json& missed = member(entry, "missed");
     return missed.is_boolean() ? missed.get<bool>() : tries_of(entry) > 1;
 }
 
@@ -94,11 +50,11 @@ Json merge_academy(const Json& local, const Json& incoming)
             continue;
         }
         const Json mine = out[key];
-        const Json& later = text_of(theirs, "date") > text_of(mine, "date") ? theirs : mine;
+        const Json& later = member_text(theirs, "date") > member_text(mine, "date") ? theirs : mine;
         Json merged = mine;
-        merged["correct"] = flag_of(mine, "correct") || flag_of(theirs, "correct");
+        merged["correct"] = member_flag(mine, "correct") || member_flag(theirs, "correct");
         merged["tries"] = std::max(tries_of(mine), tries_of(theirs));
-        merged["date"] = text_of(later, "date");
+        merged["date"] = member_text(later, "date");
         merged["missed"] = missed_of(later);
         out[key] = std::move(merged);
     }
@@ -155,7 +111,7 @@ bool location_error(const std::error_code& error)
 
 std::int64_t TrainingBackup::saved_at_seconds(const Json& record)
 {
-    std::string text = text_of(record, "saved_at");
+    std::string text = member_text(record, "saved_at");
     std::replace(text.begin(), text.end(), ' ', 'T');
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     char tail = 0;
@@ -201,17 +157,17 @@ std::string TrainingBackup::export_file(const std::filesystem::path& path,
 Json TrainingBackup::merge(const Json& local, const Json& incoming)
 {
     Json out = local;
-    out["academy"] = merge_academy(field(local, "academy"), field(incoming, "academy"));
+    out["academy"] = merge_academy(member(local, "academy"), member(incoming, "academy"));
     for (const char* key : { "marks", "branches", "decisions" })
-        out[key] = merge_keyed(field(local, key), field(incoming, key));
-    Json attempts = field(local, "attempts").is_array() ? local["attempts"] : Json::array();
+        out[key] = merge_keyed(member(local, key), member(incoming, key));
+    Json attempts = member(local, "attempts").is_array() ? local["attempts"] : Json::array();
     std::set<std::string> ids;
     for (const Json& attempt : attempts)
-        ids.insert(text_of(attempt, "id"));
-    const Json& theirs = field(incoming, "attempts");
+        ids.insert(member_text(attempt, "id"));
+    const Json& theirs = member(incoming, "attempts");
     if (theirs.is_array())
         for (const Json& attempt : theirs)
-            if (ids.insert(text_of(attempt, "id")).second)
+            if (ids.insert(member_text(attempt, "id")).second)
                 attempts.push_back(attempt);
     out["attempts"] = std::move(attempts);
     return out;
@@ -222,13 +178,14 @@ ImportResult TrainingBackup::import_file(
 {
     const auto refuse = [](std::string_view text) { return ImportResult { std::string(text) }; };
 
-    const std::optional<std::string> text = read_limited(path, MAX_BYTES);
+    const std::optional<std::string> text = read_whole_file(path, MAX_BYTES);
     if (!text)
         return refuse(IMPORT_UNREADABLE);
     const std::optional<Json> backup = parse_json(*text);
-    if (!backup || !backup->is_object() || field(*backup, "format") != FORMAT
-        || !is_integer(field(*backup, "version"), VERSION, VERSION)
-        || !TrainingStore::valid(field(*backup, "profile")) || !field(*backup, "hands").is_array())
+    if (!backup || !backup->is_object() || member(*backup, "format") != FORMAT
+        || !is_integer(member(*backup, "version"), VERSION, VERSION)
+        || !TrainingStore::valid(member(*backup, "profile"))
+        || !member(*backup, "hands").is_array())
         return refuse(IMPORT_UNSUPPORTED);
     const Json& incoming = (*backup)["profile"];
     const Json& hand_list = (*backup)["hands"];
@@ -286,7 +243,7 @@ ImportResult TrainingBackup::import_file(
         if (std::filesystem::exists(store.path_, missing)) {
             // The damaged file is copied whole (its size is not limited here), through the same
             // atomic writer as every other file.
-            const std::optional<std::string> damaged = read_limited(store.path_, SIZE_MAX);
+            const std::optional<std::string> damaged = read_whole_file(store.path_, SIZE_MAX);
             std::filesystem::path copy = store.path_;
             copy += std::string(CORRUPT_SUFFIX) + TrainingStore::uid();
             if (!damaged || write_file_atomically(copy, *damaged)) {
@@ -303,7 +260,7 @@ ImportResult TrainingBackup::import_file(
     std::error_code missing;
     const bool existed = !store.path_.empty() && std::filesystem::exists(store.path_, missing);
     if (existed)
-        before = read_limited(store.path_, SIZE_MAX);
+        before = read_whole_file(store.path_, SIZE_MAX);
 
     Json previous = std::move(store.data);
     store.data = std::move(merged);
@@ -311,7 +268,7 @@ ImportResult TrainingBackup::import_file(
         store.data = std::move(previous);
         store.load_failed_ = was_failed;
         remove_created(created);
-        if (existed && before && read_limited(store.path_, SIZE_MAX) != before)
+        if (existed && before && read_whole_file(store.path_, SIZE_MAX) != before)
             write_file_atomically(store.path_, *before);
         else if (!existed && !store.path_.empty())
             std::filesystem::remove(store.path_, missing);

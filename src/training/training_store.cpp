@@ -1,10 +1,8 @@
 #include "training/training_store.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
 #include <deque>
-#include <memory>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -13,6 +11,7 @@
 #include <openssl/rand.h>
 
 #include "base/atomic_file.h"
+#include "base/file_read.h"
 #include "records/history.h"
 #include "base/local_time.h"
 #include "training/practice.h"
@@ -167,31 +166,10 @@ bool valid_session(const Json& session)
     return true;
 }
 
-const Json& field(const Json& object, const char* key)
-{
-    static const Json NONE;
-    if (!object.is_object())
-        return NONE;
-    const auto it = object.find(key);
-    return it == object.end() ? NONE : *it;
-}
-
-std::string text_of(const Json& object, const char* key)
-{
-    const Json& value = field(object, key);
-    return value.is_string() ? value.get<std::string>() : std::string();
-}
-
-bool flag_of(const Json& object, const char* key)
-{
-    const Json& value = field(object, key);
-    return value.is_boolean() && value.get<bool>();
-}
-
 // A text field as a view into the document, empty when absent or not text.
 std::string_view text_view(const Json& object, const char* key)
 {
-    const Json& value = field(object, key);
+    const Json& value = member(object, key);
     return value.is_string() ? std::string_view(value.get_ref<const std::string&>())
                              : std::string_view();
 }
@@ -472,29 +450,15 @@ void TrainingStore::load()
 {
     if (path_.empty())
         return;
-    std::error_code error;
-    if (!std::filesystem::exists(path_, error) && !error)
+    const FileText file = read_file_text(path_, MAX_BYTES);
+    if (file.failure == ReadFailure::Missing)
         return;
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    const std::unique_ptr<std::FILE, Closer> file(std::fopen(path_.c_str(), "rb"));
-    std::string text;
-    bool readable = file != nullptr;
-    if (readable) {
-        // Reading stops one chunk past the limit, so an oversized file is never read whole.
-        char chunk[1 << 16];
-        std::size_t n = 0;
-        while (text.size() <= MAX_BYTES && (n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-            text.append(chunk, n);
-        readable = !std::ferror(file.get()) && text.size() <= MAX_BYTES;
-    }
-    if (!readable) {
+    if (!file.ok()) {
         load_failed_ = true;
         error_ = std::string(UNREADABLE);
         return;
     }
-    std::optional<Json> parsed = parse_json(text);
+    std::optional<Json> parsed = parse_json(file.text);
     if (!parsed || !valid(*parsed)) {
         load_failed_ = true;
         error_ = std::string(MALFORMED);
@@ -573,7 +537,7 @@ Json TrainingStore::mark(std::string_view id) const
 {
     Json out { { "star", false }, { "pending", false }, { "seen", false },
         { "tags", Json::array() }, { "note", "" } };
-    const Json& stored = field(field(data, "marks"), std::string(id).c_str());
+    const Json& stored = member(member(data, "marks"), std::string(id).c_str());
     if (stored.is_object())
         for (const auto& [key, value] : stored.items())
             if (out.contains(key) && out[key].type() == value.type())
@@ -592,11 +556,11 @@ bool TrainingStore::put_mark(std::string_view id, const Json& mark)
     const std::string key(id);
     if (!fits(key, MAX_MARK_KEY) || (!marks.contains(key) && marks.size() >= MAX_MARKS))
         return false;
-    Json clean { { "star", flag_of(mark, "star") }, { "pending", flag_of(mark, "pending") },
-        { "seen", flag_of(mark, "seen") }, { "tags", Json::array() },
-        { "note", utf8_prefix(text_of(mark, "note"), MAX_NOTE) } };
+    Json clean { { "star", member_flag(mark, "star") }, { "pending", member_flag(mark, "pending") },
+        { "seen", member_flag(mark, "seen") }, { "tags", Json::array() },
+        { "note", utf8_prefix(member_text(mark, "note"), MAX_NOTE) } };
     // Tags are kept once each, in the fixed order.
-    const Json& tags = field(mark, "tags");
+    const Json& tags = member(mark, "tags");
     for (std::string_view tag : TAGS)
         if (tags.is_array() && std::find(tags.begin(), tags.end(), Json(tag)) != tags.end())
             clean["tags"].push_back(tag);
@@ -649,13 +613,13 @@ void TrainingStore::set_unclear(std::string_view id, bool value)
 {
     Json& attempts = section("attempts");
     const auto it = std::find_if(attempts.begin(), attempts.end(),
-        [&](const Json& attempt) { return text_of(attempt, "id") == id; });
+        [&](const Json& attempt) { return member_text(attempt, "id") == id; });
     if (it != attempts.end()) {
         (*it)["unclear"] = value;
-        const std::string hand = text_of(*it, "hand");
+        const std::string hand = member_text(*it, "hand");
         bool pending = value;
         for (const Json& attempt : attempts)
-            pending = pending || (text_of(attempt, "hand") == hand && flag_of(attempt, "unclear"));
+            pending = pending || (member_text(attempt, "hand") == hand && member_flag(attempt, "unclear"));
         Json current = mark(hand);
         current["pending"] = pending;
         put_mark(hand, current);
@@ -714,7 +678,7 @@ void TrainingStore::remember_decision(std::string_view hand, std::int64_t point,
 Json TrainingStore::suggested_decisions() const
 {
     Json out = Json::array();
-    const Json& decisions = field(data, "decisions");
+    const Json& decisions = member(data, "decisions");
     if (!decisions.is_object())
         return out;
     const std::size_t n = decisions.size();
@@ -737,7 +701,7 @@ Json TrainingStore::report() const
     std::deque<std::string> hands;
     std::unordered_set<Position, PositionHash> positions;
     std::size_t count = 0;
-    const Json& attempts = field(data, "attempts");
+    const Json& attempts = member(data, "attempts");
     if (attempts.is_array())
         for (const Json& value : attempts) {
             ++count;
@@ -795,7 +759,7 @@ std::string TrainingStore::position_key(std::string_view hand, std::int64_t poin
 Json TrainingStore::positions() const
 {
     Json out = Json::object();
-    const Json& attempts = field(data, "attempts");
+    const Json& attempts = member(data, "attempts");
     if (!attempts.is_array())
         return out;
     // Grouping through an index keeps this linear in the number of attempts.
@@ -818,7 +782,7 @@ Json TrainingStore::positions() const
 
 std::vector<std::string> TrainingStore::review_due(std::string_view today) const
 {
-    const PositionStates states = position_states(field(data, "attempts"));
+    const PositionStates states = position_states(member(data, "attempts"));
     std::vector<std::string> keys;
     for (const auto& [position, state] : due_positions(states, today))
         keys.push_back(position.key());
@@ -833,7 +797,7 @@ std::vector<std::string> TrainingStore::review_due() const
 Json TrainingStore::mastery() const
 {
     MasteryTallies tallies;
-    const Json& attempts = field(data, "attempts");
+    const Json& attempts = member(data, "attempts");
     if (attempts.is_array())
         for (const Json& attempt : attempts)
             tallies.add(attempt_fields(attempt));
@@ -857,8 +821,8 @@ Json TrainingStore::pick(
     std::vector<Listed> listed;
     PositionStates states;
     for (const Json& candidate : candidates) {
-        const auto point = integer_value(field(candidate, "point"), 0, MAX_POINT);
-        const Json& record = field(candidate, "record");
+        const auto point = integer_value(member(candidate, "point"), 0, MAX_POINT);
+        const Json& record = member(candidate, "record");
         if (!point || !record.is_object())
             continue;
         const std::string_view name = topic_alias(text_view(candidate, "topic"));
@@ -872,7 +836,7 @@ Json TrainingStore::pick(
     }
     // Every answer counts towards mastery; only the listed positions are followed.
     MasteryTallies tallies;
-    gather_states(field(data, "attempts"), states, &tallies, true);
+    gather_states(member(data, "attempts"), states, &tallies, true);
     const Json skill = tallies.json();
 
     struct Candidate {
@@ -897,7 +861,7 @@ Json TrainingStore::pick(
                 it != skill.end() && (*it)["rate"].get<double>() >= 0.0)
                 rate = (*it)["rate"].get<double>();
             fresh.push_back({ entry.value, nullptr,
-                (flag_of(*entry.record, "fixture") ? 1.0 : 0.0) + rate, {} });
+                (member_flag(*entry.record, "fixture") ? 1.0 : 0.0) + rate, {} });
         } else if (is_due(*state, today)) {
             due.push_back({ state->latest_date(), state->first, entry.value });
         } else {

@@ -37,6 +37,30 @@ TEST(JsonUtil, IntegerTestAcceptsWholeNumbersWithinBounds)
     EXPECT_EQ(integer_value(Json(3.0), 0, 10), 3);
 }
 
+TEST(JsonUtil, MemberIsTheStoredValueOrNull)
+{
+    const Json object = { { "a", 1 }, { "b", Json::array({ 2 }) }, { "n", nullptr } };
+    EXPECT_EQ(&member(object, "b"), &object["b"]);
+    EXPECT_EQ(member(object, "a"), Json(1));
+    EXPECT_TRUE(member(object, "n").is_null());
+    EXPECT_TRUE(member(object, "missing").is_null());
+    for (const Json& other : { Json(), Json::array({ "a" }), Json("a"), Json(1) })
+        EXPECT_TRUE(member(other, "a").is_null()) << other.dump();
+}
+
+TEST(JsonUtil, MemberTextAndFlagReadOnlyTheirOwnType)
+{
+    const Json object = { { "t", "text" }, { "yes", true }, { "no", false }, { "one", 1 } };
+    EXPECT_EQ(member_text(object, "t"), "text");
+    EXPECT_EQ(member_text(object, "one"), "");
+    EXPECT_EQ(member_text(object, "missing"), "");
+    EXPECT_TRUE(member_flag(object, "yes"));
+    EXPECT_FALSE(member_flag(object, "no"));
+    EXPECT_FALSE(member_flag(object, "one"));
+    EXPECT_FALSE(member_flag(object, "t"));
+    EXPECT_FALSE(member_flag(Json::array({ true }), "yes"));
+}
+
 TEST(JsonUtil, ParseRefusesDeepNestingAndSyntaxErrors)
 {
     EXPECT_TRUE(parse_json(R"({"a":[1,2,{"b":null}]})").has_value());

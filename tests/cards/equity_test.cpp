@@ -5,12 +5,15 @@
 
 #include "cards/equity.h"
 #include "cards/preflop_equity.h"
+#include "support/storage_fixtures.h"
 #include "support/table_fixtures.h"
 
 namespace tallowick {
 namespace {
 
 using testing::card;
+using testing::read_bytes;
+using testing::TempDir;
 
 const PreflopEquity& cache()
 {
@@ -71,6 +74,16 @@ TEST(PreflopEquity, CacheAgreesWithDirectEnumeration)
     EXPECT_DOUBLE_EQ(direct.win[0], o.win_rate());
     EXPECT_DOUBLE_EQ(direct.tie[0], o.tie_rate());
     EXPECT_NEAR(direct.equity[0], o.equity(), 1e-12);
+}
+
+TEST(PreflopEquity, SavedCacheHasTheCommittedBytes)
+{
+    TempDir dir;
+    const auto path = dir / "cache.bin";
+    ASSERT_TRUE(cache().save(path));
+    EXPECT_EQ(read_bytes(path), read_bytes(TALLOWICK_SOURCE_DIR "/data/preflop-equity.bin"));
+    EXPECT_FALSE(std::filesystem::exists(temporary_path(path)));
+    EXPECT_FALSE(cache().save(dir / "absent" / "cache.bin"));
 }
 
 TEST(PreflopEquity, DamagedCachesAreRefused)

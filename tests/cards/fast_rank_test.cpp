@@ -14,21 +14,12 @@
 #include "cards/evaluator.h"
 #include "cards/fast_rank.h"
 #include "base/rng.h"
+#include "support/cards.h"
 
 namespace tallowick {
 namespace {
 
-std::vector<Card> cards_of(std::string_view text)
-{
-    std::vector<Card> cards;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = std::min(text.find(' ', at), text.size());
-        cards.push_back(parse_card(text.substr(at, end - at)).value());
-        at = end + 1;
-    }
-    return cards;
-}
+using testing::cards_of;
 
 int reference(std::span<const Card> cards)
 {

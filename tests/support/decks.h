@@ -6,19 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "support/cards.h"
 #include "table/table.h"
 
 namespace tallowick::testing {
-
-inline Card card(const std::string& text) { return parse_card(text).value(); }
-
-inline std::vector<Card> cards(const std::vector<std::string>& texts)
-{
-    std::vector<Card> out;
-    for (const std::string& t : texts)
-        out.push_back(card(t));
-    return out;
-}
 
 // `holes` in dealing order: the seat after the button first.
 inline std::vector<Card> deck_with(

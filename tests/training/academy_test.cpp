@@ -8,6 +8,7 @@
 #include "cards/evaluator.h"
 #include "base/utf8_util.h"
 #include "training/academy.h"
+#include "support/cards.h"
 
 namespace tallowick {
 namespace {
@@ -143,13 +144,7 @@ TEST(AcademyCourse, QuestionIdsRunInCourseOrder)
     EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 60u);
 }
 
-std::vector<Card> cards(std::initializer_list<const char*> texts)
-{
-    std::vector<Card> out;
-    for (const char* text : texts)
-        out.push_back(parse_card(text).value());
-    return out;
-}
+using testing::cards;
 
 int score(std::vector<Card> hole, const std::vector<Card>& board)
 {
