@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "cards/evaluator.h"
@@ -50,6 +51,24 @@ template <int Size> void BM_ScoreRandom(benchmark::State& state)
 }
 BENCHMARK(BM_ScoreRandom<5>);
 BENCHMARK(BM_ScoreRandom<7>);
+
+// The same seven-card hands built beforehand, as equity loops hold them: only the lookup is
+// timed.
+void BM_ScorePrepared7(benchmark::State& state)
+{
+    const std::vector<Card> cards = random_hands(HAND_COUNT, 7, 7);
+    std::vector<fast_rank::Hand> hands;
+    hands.reserve(HAND_COUNT);
+    for (std::size_t at = 0; at < cards.size(); at += 7)
+        hands.push_back(fast_rank::Hand {}.add(std::span<const Card>(&cards[at], 7)));
+    for (auto _ : state) {
+        for (const fast_rank::Hand& hand : hands)
+            benchmark::DoNotOptimize(fast_rank::score(hand));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * HAND_COUNT);
+}
+BENCHMARK(BM_ScorePrepared7);
 
 // Every seven-card hand from a full deck, built one card per loop level; the checksum keeps
 // the scores alive.
