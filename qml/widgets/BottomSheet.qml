@@ -27,7 +27,7 @@ Item {
         Motion.fade_in(panel)
     }
     function close() {
-        Qt.inputMethod.hide()
+        Platform.hide_keyboard()
         visible = false
         closed()
     }

@@ -6,7 +6,8 @@ Image {
     property int size: 40
     width: size
     height: size
-    sourceSize: Qt.size(size * 2, size * 2)
+    sourceSize.width: size * 2
+    sourceSize.height: size * 2
     source: name === "" ? "" : "qrc:/assets/icons/" + name + ".png"
     visible: status === Image.Ready
     fillMode: Image.PreserveAspectFit

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tallowick
 
@@ -10,6 +11,7 @@ Item {
     Repeater {
         model: [106, 122, 135]
         Rectangle {
+            required property int modelData
             width: modelData * 2
             height: width
             radius: modelData
@@ -23,17 +25,21 @@ Item {
     Repeater {
         model: 24
         Rectangle {
+            id: tick
+            required property int index
             width: 1.5
             height: 4
             color: UI.alpha(UI.GOLD, 0.3)
             x: root.width / 2 - width / 2
             y: root.height / 2 - 132
-            transform: Rotation { origin.x: 0.75; origin.y: 132; angle: index * 15 }
+            transform: Rotation { origin.x: 0.75; origin.y: 132; angle: tick.index * 15 }
         }
     }
     Repeater {
         model: [49, 24, 12]
         CardView {
+            required property int index
+            required property int modelData
             width: 104
             height: 148
             motion: false

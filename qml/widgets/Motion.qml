@@ -14,7 +14,9 @@ QtObject {
     function pop(item, amount) {
         if (!UI.motion)
             return
-        popper.createObject(item, { target: item, amount: amount === undefined ? 1.08 : amount }).start()
+        const properties = { target: item, amount: amount === undefined ? 1.08 : amount }
+        const scaling = popper.createObject(item, properties) as Animation
+        scaling.start()
     }
 
     property Component fader: Component {

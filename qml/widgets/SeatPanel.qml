@@ -26,40 +26,40 @@ Item {
 
     // A soft glow of the border colour for the active or winning seat.
     Rectangle {
-        visible: entry && entry.glow
+        visible: root.entry && root.entry.glow
         anchors.fill: parent
         anchors.margins: -8
         radius: 20
         color: "transparent"
         border.width: 8
-        border.color: entry ? UI.alpha(entry.border_color, 0.12) : "transparent"
+        border.color: root.entry ? UI.alpha(root.entry.border_color, 0.12) : "transparent"
     }
     Rectangle {
-        visible: entry && entry.glow
+        visible: root.entry && root.entry.glow
         anchors.fill: parent
         anchors.margins: -4
         radius: 16
         color: "transparent"
         border.width: 4
-        border.color: entry ? UI.alpha(entry.border_color, 0.28) : "transparent"
+        border.color: root.entry ? UI.alpha(root.entry.border_color, 0.28) : "transparent"
     }
     Rectangle {
         anchors.fill: parent
         radius: 12
-        color: entry ? entry.panel_color : UI.PANEL
-        border.width: entry ? entry.border_width : 1
-        border.color: entry ? entry.border_color : UI.BORDER
+        color: root.entry ? root.entry.panel_color : UI.PANEL
+        border.width: root.entry ? root.entry.border_width : 1
+        border.color: root.entry ? root.entry.border_color : UI.BORDER
     }
 
     SeatAvatar {
         id: avatar
-        visible: entry && entry.avatar_size > 0
+        visible: root.entry && root.entry.avatar_size > 0
         x: 6
         y: 6
-        width: entry ? entry.avatar_size : 0
+        width: root.entry ? root.entry.avatar_size : 0
         height: width
-        active: entry ? entry.active : false
-        Component.onCompleted: if (entry) setup(entry.seat, entry.name)
+        active: root.entry ? root.entry.active : false
+        Component.onCompleted: if (root.entry) setup(root.entry.seat, root.entry.name)
         Connections {
             target: root.entry
             function onChanged() { avatar.setup(root.entry.seat, root.entry.name) }
@@ -71,9 +71,9 @@ Item {
         anchors.verticalCenter: avatar.visible ? avatar.verticalCenter : undefined
         y: avatar.visible ? 0 : 6
         width: badges.x - x - 4
-        text: entry ? entry.name : ""
-        color: entry ? entry.name_color : UI.TEXT
-        font.pixelSize: entry ? entry.name_size : 18
+        text: root.entry ? root.entry.name : ""
+        color: root.entry ? root.entry.name_color : UI.TEXT
+        font.pixelSize: root.entry ? root.entry.name_size : 18
         font.family: UI.font_family
         font.bold: true
         elide: Text.ElideRight
@@ -86,18 +86,18 @@ Item {
         spacing: 2
         readonly property int side: root.compact ? 22 : 26
         SeatBadge {
-            visible: entry && entry.dealer
+            visible: root.entry && root.entry.dealer
             width: badges.side
             height: badges.side
             text: "D"
             tint: UI.GOLD
         }
         SeatBadge {
-            visible: entry && entry.blind_text !== ""
+            visible: root.entry && root.entry.blind_text !== ""
             width: badges.side
             height: badges.side
-            text: entry ? entry.blind_text : ""
-            tint: entry ? entry.blind_tint : UI.BLUE
+            text: root.entry ? root.entry.blind_text : ""
+            tint: root.entry ? root.entry.blind_tint : UI.BLUE
         }
     }
     Row {
@@ -105,22 +105,22 @@ Item {
         x: 6
         y: root.mine ? 36 : root.compact ? 38 : 58
         spacing: root.compact ? 2 : 4
-        visible: entry && entry.cards_visible
+        visible: root.entry && root.entry.cards_visible
         CardView {
             id: card0
-            width: entry ? entry.card_size.width : 26
-            height: entry ? entry.card_size.height : 38
+            width: root.entry ? root.entry.card_size.width : 26
+            height: root.entry ? root.entry.card_size.height : 38
             motion: root.motion
-            highlight: entry ? entry.card_highlight[0] === true : false
-            Component.onCompleted: if (entry) set_card(entry.cards[0], root.four_color, false)
+            highlight: root.entry ? root.entry.card_highlight[0] === true : false
+            Component.onCompleted: if (root.entry) set_card(root.entry.cards[0], root.four_color, false)
         }
         CardView {
             id: card1
             width: card0.width
             height: card0.height
             motion: root.motion
-            highlight: entry ? entry.card_highlight[1] === true : false
-            Component.onCompleted: if (entry) set_card(entry.cards[1], root.four_color, false)
+            highlight: root.entry ? root.entry.card_highlight[1] === true : false
+            Component.onCompleted: if (root.entry) set_card(root.entry.cards[1], root.four_color, false)
         }
     }
     Connections {
@@ -138,22 +138,22 @@ Item {
     MoneyDisplay {
         id: stack
         role: "stack"
-        number_size: entry ? entry.stack_size : 21
+        number_size: root.entry ? root.entry.stack_size : 21
         x: cards.x + cards.width + 4
-        width: Math.max(entry ? entry.stack_min_width : 54, root.width - x - 6)
+        width: Math.max(root.entry ? root.entry.stack_min_width : 54, root.width - x - 6)
         y: root.mine ? cards.y : cards.y - (root.compact ? 8 : 2)
         height: root.mine ? 74 : root.compact ? 36 : 44
-        Component.onCompleted: if (entry) set_amount(entry.stack, root.model_blind, root.model_bb)
+        Component.onCompleted: if (root.entry) set_amount(root.entry.stack, root.model_blind, root.model_bb)
     }
     StatusPill {
-        visible: entry && entry.status_visible
+        visible: root.entry && root.entry.status_visible
         anchors.horizontalCenter: root.compact ? parent.horizontalCenter : stack.horizontalCenter
         y: root.compact ? root.height - height - 1 : stack.y + stack.height + 4
-        text: entry ? entry.status : ""
-        pill: entry ? entry.pill : false
-        fill: entry ? entry.pill_color : "transparent"
-        text_color: entry ? entry.status_color : UI.MUTED
-        size: entry ? entry.status_size : 14
+        text: root.entry ? root.entry.status : ""
+        pill: root.entry ? root.entry.pill : false
+        fill: root.entry ? root.entry.pill_color : "transparent"
+        text_color: root.entry ? root.entry.status_color : UI.MUTED
+        size: root.entry ? root.entry.status_size : 14
         opacity: root.status_opacity
     }
     // The seat's hover text: after a pause under the pointer, or at once on a long press.

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tallowick
 
@@ -29,6 +30,8 @@ Item {
         Repeater {
             model: root.items
             KitButton {
+                required property int index
+                required property string modelData
                 readonly property bool chosen: index === root.current
                 objectName: "segment_" + index
                 width: (root.width - 4 * (root.items.length - 1)) / Math.max(1, root.items.length)

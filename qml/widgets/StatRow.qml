@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tallowick
 
@@ -14,6 +15,7 @@ KitPanel {
         Repeater {
             model: root.items
             Stat {
+                required property var modelData
                 width: (root.width - 2 * root.margin - 8 * (root.items.length - 1)) / Math.max(1, root.items.length)
                 value: modelData.value
                 caption: modelData.caption

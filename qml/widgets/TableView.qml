@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tallowick
 
@@ -20,7 +21,8 @@ Item {
     function sync_size() {
         if (model && width > 0 && height > 0)
             model.view_size = Qt.size(width, height)
-        Qt.callLater(place_markers)
+        // Qt 6.4 lint takes Qt.callLater for a property that may not be a method.
+        Qt.callLater(place_markers) // qmllint disable type
     }
     function place_markers() {
         if (!model)
@@ -94,6 +96,7 @@ Item {
                 id: board_repeater
                 model: 5
                 CardView {
+                    required property int index
                     width: root.model ? root.model.board_card.width : 44
                     height: root.model ? root.model.board_card.height : 64
                     four_color: root.model ? root.model.four_color : false
@@ -121,6 +124,8 @@ Item {
         id: seat_repeater
         model: root.model ? root.model.seats : []
         SeatPanel {
+            required property int index
+            required property SeatEntry modelData
             objectName: "seat_panel_" + index
             entry: modelData
             four_color: root.model.four_color
@@ -135,14 +140,16 @@ Item {
         id: marker_repeater
         model: root.model ? root.model.seats : []
         BetMarker {
+            id: marker
+            required property SeatEntry modelData
             readonly property SeatEntry entry: modelData
             x: entry.marker_rect.x
             y: entry.marker_rect.y
             visible: entry.bet_visible
             Component.onCompleted: update_amount(entry.bet, root.model.big_blind, root.model.use_bb)
             Connections {
-                target: modelData
-                function onChanged() { update_amount(modelData.bet, root.model.big_blind, root.model.use_bb) }
+                target: marker.modelData
+                function onChanged() { marker.update_amount(marker.modelData.bet, root.model.big_blind, root.model.use_bb) }
             }
         }
     }
@@ -179,7 +186,8 @@ Item {
         function onDeal_requested(deals) {
             if (!root.animate)
                 return
-            const origin = root.panel(root.model.seats.findIndex(s => s.dealer))
+            // The seat list reaches JavaScript as an Array; Qt 6.4 lint types it as a bare sequence.
+            const origin = root.panel(root.model.seats.findIndex(s => s.dealer)) // qmllint disable type
             for (const d of deals) {
                 const seat = root.panel(d.seat)
                 if (seat)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tallowick
 
@@ -11,6 +12,8 @@ Row {
     Repeater {
         model: [{ text: "筹码", tip: "显示实际筹码数量" }, { text: "BB", tip: "按大盲显示金额，1 BB = 本桌大盲" }]
         KitButton {
+            required property int index
+            required property var modelData
             readonly property bool chosen: index === root.current
             objectName: "unit_" + index
             width: 54

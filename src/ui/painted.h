@@ -2,14 +2,19 @@
 
 #include <QFont>
 #include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
 
 namespace tallowick::ui {
 
 // Base of every widget drawn with QPainter. The software renderer skips custom geometry
 // nodes, so cards, chips, felt and badges paint into a texture; the texture follows the
-// canvas scale (UI.render_scale) so that a scaled canvas stays sharp.
+// canvas scale (UI.render_scale) so that a scaled canvas stays sharp. Registered without a
+// name so that QML tooling sees every painted widget as an Item; subclasses spell this base
+// with its full namespace, because Qt 6.4's type registrar matches base classes by the
+// written name.
 class Painted : public QQuickPaintedItem {
     Q_OBJECT
+    QML_ANONYMOUS
 
 public:
     explicit Painted(QQuickItem* parent = nullptr);

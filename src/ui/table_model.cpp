@@ -75,11 +75,11 @@ TableModel::TableModel(QObject* parent)
 {
 }
 
-QList<QObject*> TableModel::seats() const
+QVariantList TableModel::seats() const
 {
-    QList<QObject*> list;
+    QVariantList list;
     for (SeatEntry* entry : entries_)
-        list.append(entry);
+        list.append(QVariant::fromValue(static_cast<QObject*>(entry)));
     return list;
 }
 

@@ -13,7 +13,8 @@
 
 namespace tallowick::ui {
 
-// Everything one seat panel of the table view shows, rebuilt from each view.
+// Everything one seat panel of the table view shows, rebuilt from each view. Chip amounts reach
+// QML as numbers (a double holds every amount exactly): Qt 6.4's QML tooling has no qint64.
 class SeatEntry : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -31,8 +32,8 @@ class SeatEntry : public QObject {
     Q_PROPERTY(bool dealer MEMBER dealer NOTIFY changed)
     Q_PROPERTY(QString blind_text MEMBER blind_text NOTIFY changed)
     Q_PROPERTY(QColor blind_tint MEMBER blind_tint NOTIFY changed)
-    Q_PROPERTY(qint64 stack MEMBER stack NOTIFY changed)
-    Q_PROPERTY(qint64 bet MEMBER bet NOTIFY changed)
+    Q_PROPERTY(double stack READ stack_amount NOTIFY changed)
+    Q_PROPERTY(double bet READ bet_amount NOTIFY changed)
     Q_PROPERTY(bool bet_visible MEMBER bet_visible NOTIFY changed)
     Q_PROPERTY(QVariantList cards MEMBER cards NOTIFY changed)
     Q_PROPERTY(QVariantList card_highlight MEMBER card_highlight NOTIFY changed)
@@ -54,6 +55,9 @@ class SeatEntry : public QObject {
 
 public:
     using QObject::QObject;
+
+    double stack_amount() const { return static_cast<double>(stack); }
+    double bet_amount() const { return static_cast<double>(bet); }
 
     int seat = 0;
     QString name;
@@ -99,15 +103,16 @@ signals:
 // The screen model of the table view: every call to update_table re-renders the seats, the
 // centre block and the result line from a view, and compares it with the previous view to ask
 // the QML side for the short animations (deals, chip movements, pops and the result fade).
+// As in SeatEntry, chip amounts are numbers on the QML side.
 class TableModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QList<QObject*> seats READ seats NOTIFY seats_changed)
+    Q_PROPERTY(QVariantList seats READ seats NOTIFY seats_changed)
     Q_PROPERTY(int count READ count NOTIFY seats_changed)
     Q_PROPERTY(QString street_text READ street_text NOTIFY updated)
     Q_PROPERTY(QString pot_caption READ pot_caption NOTIFY updated)
-    Q_PROPERTY(qint64 pot READ pot NOTIFY updated)
-    Q_PROPERTY(qint64 big_blind READ big_blind NOTIFY updated)
+    Q_PROPERTY(double pot READ pot_amount NOTIFY updated)
+    Q_PROPERTY(double big_blind READ big_blind_amount NOTIFY updated)
     Q_PROPERTY(bool use_bb READ use_bb NOTIFY updated)
     Q_PROPERTY(bool paused READ paused NOTIFY updated)
     Q_PROPERTY(bool complete READ complete NOTIFY updated)
@@ -150,12 +155,15 @@ public:
     Q_INVOKABLE void select_seat(int seat) { emit seat_selected(seat); }
     Q_INVOKABLE SeatEntry* seat_at(int index) const;
 
-    QList<QObject*> seats() const;
+    // The seat entries in seat order, as a plain list that QML can both type-check and search.
+    QVariantList seats() const;
     int count() const { return static_cast<int>(entries_.size()); }
     QString street_text() const { return street_text_; }
     QString pot_caption() const { return pot_caption_; }
     qint64 pot() const { return pot_; }
     qint64 big_blind() const { return view_ ? view_->big_blind : 10; }
+    double pot_amount() const { return static_cast<double>(pot()); }
+    double big_blind_amount() const { return static_cast<double>(big_blind()); }
     bool use_bb() const { return use_bb_; }
     bool paused() const { return paused_; }
     bool complete() const { return view_ && view_->phase == Phase::Complete; }

@@ -259,7 +259,7 @@ private slots:
         auto* view = scene.root->property("view").value<QQuickItem*>();
         QVERIFY(view);
         QSignalSpy selected(view, SIGNAL(seat_selected(int)));
-        QObject* seat = model->seats().at(3);
+        QObject* seat = model->seat_at(3);
         const QString hover = seat->property("hover_text").toString();
         QVERIFY(hover.contains(QStringLiteral("剩余筹码")));
         const QRectF panel = seat->property("panel_rect").toRectF();
