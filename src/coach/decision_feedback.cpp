@@ -48,12 +48,12 @@ Verdict compare_strategy(
     }
     Verdict verdict;
     if (selected == nullptr) {
-        verdict.label = "未覆盖此尺度";
+        verdict.label = Feedback::UNCOVERED;
         verdict.text = "你的下注尺寸不在这次求解的行动树中，不能据此判断优劣。可对照表中尺寸，"
                        "再重打这个局面。";
         return verdict;
     }
-    verdict.label = selected->frequency >= 0.05 ? "参考混合打法" : "低频选择";
+    verdict.label = selected->frequency >= 0.05 ? Feedback::MIXED : Feedback::RARE;
     verdict.text = fmt::format(
         "这次模型给该操作 {:.1f}% 的参考比例；低频不等于绝不能采用。", selected->frequency * 100.0);
     if (selected->ev && std::isfinite(best)) {
@@ -90,15 +90,14 @@ Verdict Feedback::compare(
     const bool close = analysis.cost > 0 && std::abs(analysis.call_ev) <= margin;
     Verdict verdict;
     if (close && folds_or_calls) {
-        verdict.label = "边缘决策";
+        verdict.label = CLOSE;
         verdict.text = "跟注与弃牌的差距接近估算误差。先检查对手范围是否合理，不把这次选择记成明"
                        "确错误。";
         return verdict;
     }
-    verdict.label = "不同选择";
+    verdict.label = DIFFERENT;
     if (action == analysis.action)
-        verdict.label
-            = action == "raise" && amount != analysis.amount ? "同类打法，金额不同" : "与建议一致";
+        verdict.label = action == "raise" && amount != analysis.amount ? OTHER_SIZE : AGREES;
     verdict.text = "尚未比较完整行动树，不为这个操作给出精确损失。";
     if (folds_or_calls && analysis.cost > 0) {
         verdict.text += fmt::format("\n若后续无人再投入，跟注的估计净值为 {}，抽样区间约 {} 至 "

@@ -26,6 +26,15 @@ void to_json(Json& out, const Verdict& verdict);
 
 // Grades a decision and names the method behind an analysis.
 struct Feedback {
+    // The labels `compare` gives a decision.
+    static constexpr std::string_view AGREES = "与建议一致";
+    static constexpr std::string_view MIXED = "参考混合打法";
+    static constexpr std::string_view CLOSE = "边缘决策";
+    static constexpr std::string_view OTHER_SIZE = "同类打法，金额不同";
+    static constexpr std::string_view RARE = "低频选择";
+    static constexpr std::string_view DIFFERENT = "不同选择";
+    static constexpr std::string_view UNCOVERED = "未覆盖此尺度";
+
     // Signed money: "%+.2f BB" of value ÷ blind in big-blind mode, else "%+.2f 筹码".
     static std::string value_text(double value, Chips blind, bool bb);
     // `action` is "fold", "check", "call" or "raise"; `amount` the raise-to total. The view

@@ -11,6 +11,7 @@
 
 #include "base/json_util.h"
 #include "base/rng.h"
+#include "coach/decision_feedback.h"
 
 namespace tallowick {
 
@@ -49,15 +50,15 @@ public:
     static constexpr std::array<std::string_view, 4> TOPICS
         = { "翻前入池", "面对下注", "主动下注", "河牌判断" };
 
-    // The feedback labels that grading gives an answer, and the verdict of a remembered
+    // The feedback labels that grading gives an answer (the coach's own), and the verdict of a remembered
     // decision nobody has judged yet.
-    static constexpr std::string_view LABEL_AGREES = "与建议一致";
-    static constexpr std::string_view LABEL_MIXED = "参考混合打法";
-    static constexpr std::string_view LABEL_CLOSE = "边缘决策";
-    static constexpr std::string_view LABEL_OTHER_SIZE = "同类打法，金额不同";
-    static constexpr std::string_view LABEL_RARE = "低频选择";
-    static constexpr std::string_view LABEL_DIFFERENT = "不同选择";
-    static constexpr std::string_view LABEL_UNCOVERED = "未覆盖此尺度";
+    static constexpr std::string_view LABEL_AGREES = Feedback::AGREES;
+    static constexpr std::string_view LABEL_MIXED = Feedback::MIXED;
+    static constexpr std::string_view LABEL_CLOSE = Feedback::CLOSE;
+    static constexpr std::string_view LABEL_OTHER_SIZE = Feedback::OTHER_SIZE;
+    static constexpr std::string_view LABEL_RARE = Feedback::RARE;
+    static constexpr std::string_view LABEL_DIFFERENT = Feedback::DIFFERENT;
+    static constexpr std::string_view LABEL_UNCOVERED = Feedback::UNCOVERED;
     static constexpr std::string_view VERDICT_PENDING = "待讨论";
 
     // Grades of a feedback label.

@@ -76,16 +76,6 @@ TEST(PreflopEquity, CacheAgreesWithDirectEnumeration)
     EXPECT_NEAR(direct.equity[0], o.equity(), 1e-12);
 }
 
-TEST(PreflopEquity, SavedCacheHasTheCommittedBytes)
-{
-    TempDir dir;
-    const auto path = dir / "cache.bin";
-    ASSERT_TRUE(cache().save(path));
-    EXPECT_EQ(read_bytes(path), read_bytes(TALLOWICK_SOURCE_DIR "/data/preflop-equity.bin"));
-    EXPECT_FALSE(std::filesystem::exists(temporary_path(path)));
-    EXPECT_FALSE(cache().save(dir / "absent" / "cache.bin"));
-}
-
 TEST(PreflopEquity, DamagedCachesAreRefused)
 {
     const auto dir = std::filesystem::temp_directory_path() / "tallowick-equity-test";

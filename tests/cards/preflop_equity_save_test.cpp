@@ -7,7 +7,7 @@ namespace tallowick {
 namespace {
 
 // The cache goes through the atomic writer: the saved bytes are the shipped file's, nothing is
-// left beside it, and a failed write keeps the old file.
+// left beside it, and a failed write (or a missing folder) keeps the old file.
 TEST(PreflopEquity, SaveWritesTheSameBytesAtomically)
 {
     const std::filesystem::path shipped = TALLOWICK_SOURCE_DIR "/data/preflop-equity.bin";
@@ -27,6 +27,7 @@ TEST(PreflopEquity, SaveWritesTheSameBytesAtomically)
     }
     EXPECT_EQ(testing::read_bytes(target), "old");
     EXPECT_FALSE(std::filesystem::exists(temporary_path(target)));
+    EXPECT_FALSE(cache.save(dir / "absent" / "preflop-equity.bin"));
 }
 
 } // namespace
