@@ -24,7 +24,6 @@ Rectangle {
         list.push({ value: c.mastery_text, caption: "训练掌握率" })
         return list
     }
-    function has(name) { return root.controller.destinations.indexOf(name) >= 0 }
 
     onVisibleChanged: if (visible) Motion.fade_in(root)
     MouseArea { anchors.fill: parent }
@@ -122,7 +121,7 @@ Rectangle {
             EntryButton {
                 objectName: "home_academy"
                 width: parent.width
-                visible: root.has("academy")
+                visible: root.controller.offers_academy
                 scroller: area.scroller
                 icon_name: "learn"
                 title: root.controller.learning_title
@@ -138,11 +137,11 @@ Rectangle {
             Row {
                 width: parent.width
                 spacing: 12
-                visible: root.has("training") || root.has("history")
+                visible: root.controller.offers_training || root.controller.offers_history
                 EntryButton {
                     objectName: "home_training"
-                    width: root.has("history") ? (parent.width - 12) / 2 : parent.width
-                    visible: root.has("training")
+                    width: root.controller.offers_history ? (parent.width - 12) / 2 : parent.width
+                    visible: root.controller.offers_training
                     vertical: true
                     scroller: area.scroller
                     icon_name: "train"
@@ -152,8 +151,8 @@ Rectangle {
                 }
                 EntryButton {
                     objectName: "home_history"
-                    width: root.has("training") ? (parent.width - 12) / 2 : parent.width
-                    visible: root.has("history")
+                    width: root.controller.offers_training ? (parent.width - 12) / 2 : parent.width
+                    visible: root.controller.offers_history
                     vertical: true
                     scroller: area.scroller
                     icon_name: "history"
@@ -213,13 +212,13 @@ Rectangle {
             spacing: 12
             OutlineButton {
                 objectName: "home_settings"
-                visible: root.has("settings")
+                visible: root.controller.offers_settings
                 text: "设置"
                 onClicked: root.controller.choose("settings")
             }
             OutlineButton {
                 objectName: "home_help"
-                visible: root.has("help")
+                visible: root.controller.offers_help
                 text: "帮助与关于"
                 onClicked: root.controller.choose("help")
             }

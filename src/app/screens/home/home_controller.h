@@ -42,6 +42,11 @@ class HomeController : public QObject {
     Q_PROPERTY(QString mastery_text READ mastery_text NOTIFY recent_changed)
     Q_PROPERTY(QString streak_text READ streak_text NOTIFY recent_changed)
     Q_PROPERTY(QStringList destinations READ destinations NOTIFY destinations_changed)
+    Q_PROPERTY(bool offers_training READ offers_training NOTIFY destinations_changed)
+    Q_PROPERTY(bool offers_history READ offers_history NOTIFY destinations_changed)
+    Q_PROPERTY(bool offers_settings READ offers_settings NOTIFY destinations_changed)
+    Q_PROPERTY(bool offers_help READ offers_help NOTIFY destinations_changed)
+    Q_PROPERTY(bool offers_academy READ offers_academy NOTIFY destinations_changed)
     Q_PROPERTY(QString version_text READ version_text CONSTANT)
 
 public:
@@ -74,6 +79,11 @@ public:
     QString streak_text() const { return streak_text_; }
     const RecentSummary& recent() const { return recent_; }
     QStringList destinations() const { return destinations_; }
+    bool offers_training() const { return destinations_.contains(QLatin1String("training")); }
+    bool offers_history() const { return destinations_.contains(QLatin1String("history")); }
+    bool offers_settings() const { return destinations_.contains(QLatin1String("settings")); }
+    bool offers_help() const { return destinations_.contains(QLatin1String("help")); }
+    bool offers_academy() const { return destinations_.contains(QLatin1String("academy")); }
     QString version_text() const;
 
     void show();
