@@ -1,7 +1,7 @@
 // The playable table as users meet it, timed: the real shell and the real QML in an
 // offscreen window drawn by the software renderer, the computers' delay fired by the benchmark.
-// What the table must keep: no frame over 16 ms while the computers act, the first frame within
-// a second of start-up, and under 300 MB resident after a hundred hands.
+// What the table must keep: no frame over 16 ms while the computers act, the first frame of home
+// within a second of start-up, and under 300 MB resident after a hundred hands.
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app_harness.h"
+#include "support/history_fixtures.h"
 #include "ui/style.h"
 
 namespace {
@@ -138,18 +139,26 @@ bool start_six_seats(Harness& h)
     return game && game->seat_count() == 6 && h.session().starting_bb() == 100;
 }
 
-// From nothing to the first frame on screen, in the order main() goes: the shell on an
-// empty data folder, the QML loaded (its window shows itself), the shell attached (it
-// opens the lobby), then the event loop until the window reports a frame swapped. Starting the
-// process and constructing the application object are not counted here; `app_init_ms` is the
-// latter, and `first_ms` is the first build in the process, which alone pays for loading the
-// font and the QML types.
+// From nothing to the first frame of home, in the order main() goes: the shell on the data
+// folder of a user who has played before (past the introduction, 30 stored hands), the QML
+// loaded (its window shows itself), the shell attached (it opens home), then the event loop
+// until the window reports a frame swapped. Starting the process and constructing the
+// application object are not counted here; `app_init_ms` is the latter, and `first_ms` is the
+// first build in the process, which alone pays for loading the font and the QML types.
+// `recent_ms` is the mean time from the start until home's recent block, summarised away from
+// the GUI thread, is ready to show.
 void BM_ColdStart(benchmark::State& state)
 {
     static double first = -1;
+    double recent_total = 0;
+    int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
+        std::ofstream(path_of(dir) / tallowick::app::OnboardingController::MARKER) << "1";
+        const tallowick::Json won = tallowick::testing::finished_hand(true, "2026-03-13 10:00:00");
+        for (int number = 1; number <= 30; ++number)
+            tallowick::testing::store_hand(path_of(dir) / tallowick::History::DIRECTORY, number, won);
         state.ResumeTiming();
         const auto start = Clock::now();
         bool ok = false;
@@ -157,6 +166,9 @@ void BM_ColdStart(benchmark::State& state)
             tallowick::app::AppShell::Options options;
             options.data_dir = path_of(dir);
             tallowick::app::AppShell shell(std::move(options));
+            Clock::time_point recent_at {};
+            QObject::connect(&shell.home(), &tallowick::app::HomeController::recent_changed,
+                [&recent_at] { recent_at = Clock::now(); });
             QQmlApplicationEngine engine;
             tallowick::test::prepare_engine(engine);
             engine.setInitialProperties(shell.initial_properties(QStringLiteral("Tallowick")));
@@ -166,21 +178,27 @@ void BM_ColdStart(benchmark::State& state)
                 = window ? window->findChild<QQuickItem*>(QStringLiteral("canvas")) : nullptr;
             if (canvas) {
                 shell.attach(canvas);
-                ok = next_frame(*window, false);
+                ok = shell.navigator().top() == QLatin1String("home") && next_frame(*window, false);
             }
             const double took = ms_between(start, Clock::now());
             if (first < 0)
                 first = took;
             state.PauseTiming();
+            for (int spin = 0; spin < 500 && recent_at == Clock::time_point {}; ++spin)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            ok = ok && recent_at != Clock::time_point {} && shell.home().recent_hands() == 30;
+            recent_total += ms_between(start, recent_at);
+            ++runs;
         }
         state.ResumeTiming();
         if (!ok) {
-            state.SkipWithError("no first frame came within five seconds");
+            state.SkipWithError("home showed no first frame or no recent block");
             break;
         }
     }
     state.counters["first_ms"] = first;
     state.counters["app_init_ms"] = app_init_ms;
+    state.counters["recent_ms"] = runs ? recent_total / runs : 0;
 }
 BENCHMARK(BM_ColdStart)->Iterations(5)->Unit(benchmark::kMillisecond);
 

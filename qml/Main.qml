@@ -19,7 +19,8 @@ Window {
     required property LobbyController lobby
     required property MenuSheetController menu_sheet
     required property InfoSheetController info_sheet
-    required property ResumeChoiceController resume_choice
+    required property HomeController home
+    required property OnboardingController onboarding
 
     onClosing: (close) => { close.accepted = false; window.navigator.close_window() }
 
@@ -64,9 +65,9 @@ Window {
                 anchors.fill: parent
                 controller: window.table_screen
             }
-            ResumeChoice {
+            HomeScreen {
                 anchors.fill: parent
-                controller: window.resume_choice
+                controller: window.home
             }
             LobbyScreen {
                 anchors.fill: parent
@@ -86,6 +87,11 @@ Window {
                 objectName: "confirm_dialog"
                 onAccepted: window.navigator.accept_confirmation()
                 onCancelled: window.navigator.cancel_confirmation()
+            }
+            // Above everything, the confirmation dialog included.
+            OnboardingScreen {
+                anchors.fill: parent
+                controller: window.onboarding
             }
         }
         TipLayer {}

@@ -48,7 +48,13 @@ private:
 
 class Harness {
 public:
-    explicit Harness(const std::filesystem::path& data_dir, std::int64_t seed = 11)
+    // Where the test begins: at the lobby, reached from home as a user does (the default, for
+    // the table's tests), at home, or at whatever a first run shows (the introduction on a
+    // fresh folder). Except on a first run the introduction, if it shows, is skipped.
+    enum class Start { Lobby, Home, FirstRun };
+
+    explicit Harness(
+        const std::filesystem::path& data_dir, std::int64_t seed = 11, Start start = Start::Lobby)
     {
         auto fake = std::make_unique<FakeTimer>();
         timer = fake.get();
@@ -69,6 +75,10 @@ public:
         (void)QTest::qWaitForWindowExposed(window);
         canvas = window->findChild<QQuickItem*>(QStringLiteral("canvas"));
         shell->attach(canvas);
+        if (start != Start::FirstRun && shell->onboarding().is_open())
+            (void)click(QStringLiteral("onboarding_skip"));
+        if (start == Start::Lobby)
+            (void)(click(QStringLiteral("home_new")) || click(QStringLiteral("home_primary")));
     }
 
     static QQuickItem* find(QQuickItem* root, const QString& name)
@@ -131,6 +141,8 @@ public:
     app::BetSheetController& bet_sheet() const { return shell->bet_sheet(); }
     app::LobbyController& lobby() const { return shell->lobby(); }
     app::InfoSheetController& info_sheet() const { return shell->info_sheet(); }
+    app::HomeController& home() const { return shell->home(); }
+    app::OnboardingController& onboarding() const { return shell->onboarding(); }
     QString top() const { return navigator().top(); }
     QString shot(const QString& name) { return save_screen(grab(*window), name); }
 

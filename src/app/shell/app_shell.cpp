@@ -2,9 +2,11 @@
 
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <array>
 #include <cstdio>
 
 #include "app/shell/input_mode.h"
+#include "base/local_time.h"
 #include "ui/style.h"
 
 namespace tallowick::app {
@@ -12,9 +14,12 @@ namespace tallowick::app {
 AppShell::AppShell(Options options, QObject* parent)
     : QObject(parent)
     , effects_(!options.smoke && !options.capture)
+    , first_run_(false)
 {
     const std::filesystem::path data_dir = options.data_dir;
     const bool stored = !options.smoke && !options.capture;
+    // Asked before anything is written; an existing user's marker is written on the way.
+    first_run_ = stored && !data_dir.empty() && OnboardingController::needed(data_dir);
     prefs_ = std::make_unique<PreferencesService>(data_dir, stored);
     cues_ = std::make_unique<CuePlayer>();
     training_ = std::make_unique<TrainingStoreService>(data_dir, stored);
@@ -25,7 +30,9 @@ AppShell::AppShell(Options options, QObject* parent)
     lobby_ = std::make_unique<LobbyController>(*session_, *prefs_, *navigator_);
     menu_sheet_ = std::make_unique<MenuSheetController>(*navigator_, *session_, *prefs_);
     info_sheet_ = std::make_unique<InfoSheetController>(*navigator_, *session_);
-    resume_choice_ = std::make_unique<ResumeChoiceController>(*session_, *navigator_);
+    home_ = std::make_unique<HomeController>(*navigator_);
+    onboarding_ = std::make_unique<OnboardingController>(
+        *navigator_, stored ? data_dir : std::filesystem::path());
 
     table_->table()->set_effects(effects_);
     apply_preferences();
@@ -35,12 +42,54 @@ AppShell::AppShell(Options options, QObject* parent)
     lobby_->register_layer();
     menu_sheet_->register_layer();
     info_sheet_->register_layer();
-    resume_choice_->register_layer();
+    home_->register_layer();
+    onboarding_->register_layer();
+    home_->set_destinations(destinations());
     session_->set_covered([this] { return navigator_->is_open(); });
     wire();
 }
 
 AppShell::~AppShell() = default;
+
+namespace {
+
+// Home's destinations beyond the table, each with the layer of the screen it opens.
+constexpr std::array<std::pair<const char*, const char*>, 5> HOME_PAGES = { {
+    { "training", "training" },
+    { "history", "review" },
+    { "settings", "settings" },
+    { "help", "support" },
+    { "academy", "learning" },
+} };
+
+QString street_text(const Table& table)
+{
+    switch (table.phase()) {
+    case Phase::Preflop:
+        return QStringLiteral("翻牌前");
+    case Phase::Flop:
+        return QStringLiteral("翻牌");
+    case Phase::Turn:
+        return QStringLiteral("转牌");
+    case Phase::River:
+        return QStringLiteral("河牌");
+    case Phase::Complete:
+        return QStringLiteral("本手结束");
+    default:
+        return QStringLiteral("准备中");
+    }
+}
+
+} // namespace
+
+QStringList AppShell::destinations() const
+{
+    QStringList names;
+    for (const auto& [name, layer] : HOME_PAGES)
+        if (navigator_->has_layer(QLatin1String(layer)))
+            names << QLatin1String(name);
+    return names;
+}
 
 void AppShell::wire()
 {
@@ -62,7 +111,7 @@ void AppShell::wire()
     connect(session, &TableSession::decision_reset, bet, &BetSheetController::clear_key);
     connect(session, &TableSession::table_starting, this, [this, lobby, navigator] {
         lobby->table_started();
-        resume_choice_->dismiss();
+        home_->hide();
         navigator->sync();
     });
 
@@ -90,7 +139,7 @@ void AppShell::wire()
     // Between the screens.
     connect(table, &TableController::bet_requested, bet, &BetSheetController::open_sheet);
     connect(table, &TableController::menu_requested, menu, &MenuSheetController::open_menu);
-    connect(table, &TableController::lobby_requested, lobby, &LobbyController::open_lobby);
+    connect(table, &TableController::home_requested, this, &AppShell::open_home);
     connect(table, &TableController::info_requested, info, &InfoSheetController::show_info);
     connect(table, &TableController::acting, bet, &BetSheetController::close_for_action);
     connect(bet, &BetSheetController::action_requested, table,
@@ -100,8 +149,13 @@ void AppShell::wire()
         if (!navigator->is_open())
             info->show_info(QStringLiteral("本手行动记录"), table->action_log());
     });
-    connect(resume_choice_.get(), &ResumeChoiceController::lobby_requested, lobby,
-        &LobbyController::open_lobby);
+    connect(home_.get(), &HomeController::destination, this, &AppShell::home_destination);
+    connect(onboarding_.get(), &OnboardingController::finished, navigator, &Navigator::sync);
+    // Closing the lobby over home shows home's state again.
+    connect(lobby, &LobbyController::open_changed, this, [this, lobby] {
+        if (!lobby->is_open() && home_->is_open())
+            update_home();
+    });
     // A typed amount not yet applied is applied when the user moves elsewhere.
     for (SheetController* sheet : { static_cast<SheetController*>(bet),
              static_cast<SheetController*>(menu), static_cast<SheetController*>(info) })
@@ -128,7 +182,8 @@ QVariantMap AppShell::initial_properties(const QString& title)
         { QStringLiteral("lobby"), QVariant::fromValue(lobby_.get()) },
         { QStringLiteral("menu_sheet"), QVariant::fromValue(menu_sheet_.get()) },
         { QStringLiteral("info_sheet"), QVariant::fromValue(info_sheet_.get()) },
-        { QStringLiteral("resume_choice"), QVariant::fromValue(resume_choice_.get()) } };
+        { QStringLiteral("home"), QVariant::fromValue(home_.get()) },
+        { QStringLiteral("onboarding"), QVariant::fromValue(onboarding_.get()) } };
 }
 
 void AppShell::apply_preferences()
@@ -158,8 +213,76 @@ void AppShell::attach(QQuickItem* canvas)
         input_mode_ = std::make_unique<InputMode>();
         QGuiApplication::instance()->installEventFilter(input_mode_.get());
     }
-    if (!resume_choice_->offer())
+    home_->show();
+    update_home();
+    if (first_run_)
+        onboarding_->open();
+    navigator_->sync();
+    redraw();
+}
+
+void AppShell::open_home()
+{
+    session_->stop_computer();
+    bet_sheet_->apply_amount_field();
+    session_->save_changes();
+    if (lobby_->is_open() && session_->game())
+        lobby_->close();
+    home_->show();
+    update_home();
+    navigator_->sync();
+    redraw();
+}
+
+void AppShell::update_home()
+{
+    const Table* game = session_->game();
+    const TableStorage& storage = session_->storage();
+    QString failure;
+    bool saved = false;
+    if (!game) {
+        const TableSession::SavedTable table = session_->check_saved_table();
+        saved = table.possible;
+        if (table.exists && !table.possible)
+            failure = QString::fromStdString(table.text);
+    }
+    home_->update_session(game != nullptr, saved,
+        game ? QStringLiteral("%1 人桌 · 第 %2 手 · %3")
+                   .arg(game->seat_count())
+                   .arg(game->hand_number())
+                   .arg(street_text(*game))
+             : QString());
+    if (!failure.isEmpty())
+        home_->set_status(failure);
+    if (!prefs_->status().empty())
+        home_->set_status(QString::fromStdString(prefs_->status()));
+    if (storage.session_save_error())
+        home_->set_status(QString::fromUtf8(TableStorage::HOME_SESSION_FAILED.data(),
+            static_cast<qsizetype>(TableStorage::HOME_SESSION_FAILED.size())));
+    const TrainingStore& store = training_->store();
+    home_->update_learning(store.data);
+    home_->refresh_recent(storage.enabled() ? storage.hands_directory() : std::filesystem::path(),
+        store.mastery(), store.data, local_date_today());
+}
+
+void AppShell::home_destination(const QString& name)
+{
+    if (name == QLatin1String("play")) {
+        if (session_->game()) {
+            home_->hide();
+            navigator_->sync();
+            redraw();
+            session_->schedule_computer();
+        } else if (session_->can_resume() && session_->check_saved_table().possible) {
+            const std::string failure = session_->resume();
+            if (!failure.empty())
+                home_->set_status(QString::fromStdString(failure));
+        } else {
+            lobby_->open_lobby();
+        }
+    } else if (name == QLatin1String("new")) {
         lobby_->open_lobby();
+    }
 }
 
 void AppShell::focus_changed(bool focused)
@@ -194,8 +317,9 @@ int AppShell::run_smoke_test()
         std::fputs("UI_SMOKE_FAILED\n", stderr);
         return 1;
     };
-    if (!lobby_->is_open())
-        lobby_->open_lobby();
+    // From home, as a user starts: the primary button leads to the lobby.
+    if (!home_->is_open() || !press("home_primary") || !lobby_->is_open())
+        return fail();
     lobby_->select_count(2);
     const Table* game = session_->game();
     if (!press("lobby_start") || !(game = session_->game()))

@@ -6,10 +6,11 @@
 #include <memory>
 
 #include "app/screens/bet_sheet/bet_sheet_controller.h"
+#include "app/screens/home/home_controller.h"
 #include "app/screens/info_sheet/info_sheet_controller.h"
 #include "app/screens/lobby/lobby_controller.h"
 #include "app/screens/menu_sheet/menu_sheet_controller.h"
-#include "app/screens/resume_choice/resume_choice_controller.h"
+#include "app/screens/onboarding/onboarding_controller.h"
 #include "app/screens/table/table_controller.h"
 #include "app/services/cue_player.h"
 #include "app/services/preferences_service.h"
@@ -36,9 +37,15 @@ public:
 
     // What Main.qml is given: its title, the navigator and every screen's controller.
     QVariantMap initial_properties(const QString& title);
-    // Start-up once the QML is loaded: the navigator gets the screen tree, and the lobby opens,
-    // or the resume choice when a saved table exists.
+    // Start-up once the QML is loaded: the navigator gets the screen tree and home opens, with
+    // the introduction above it on a first run.
     void attach(QQuickItem* canvas);
+    // Goes home: the computers stop, a typed amount is applied, the table is saved, the lobby
+    // closes, and home shows the current state.
+    void open_home();
+    // What a home entry leads to: "play", "new", "training", "history", "settings", "help" or
+    // "academy" (the last five only once their screens exist).
+    void home_destination(const QString& name);
     // The app was paused by the system or lost window focus, or got it back.
     void focus_changed(bool focused);
     // The headless end-to-end run: plays one two-seat hand through the screen's buttons and
@@ -55,7 +62,8 @@ public:
     LobbyController& lobby() { return *lobby_; }
     MenuSheetController& menu_sheet() { return *menu_sheet_; }
     InfoSheetController& info_sheet() { return *info_sheet_; }
-    ResumeChoiceController& resume_choice() { return *resume_choice_; }
+    HomeController& home() { return *home_; }
+    OnboardingController& onboarding() { return *onboarding_; }
 
 signals:
     void quit_requested();
@@ -64,11 +72,16 @@ private:
     // Hands the preferences to the canvas, the cue player and the amounts.
     void apply_preferences();
     void redraw();
+    // Fills home from the table, the saving status, the training profile and the recent hands.
+    void update_home();
     // The window closes (or the quit question was accepted): everything is saved, then quit.
     void close();
     void wire();
+    // The names of home's destinations whose screen the app has.
+    QStringList destinations() const;
 
     bool effects_;
+    bool first_run_;
     std::unique_ptr<PreferencesService> prefs_;
     std::unique_ptr<CuePlayer> cues_;
     std::unique_ptr<TrainingStoreService> training_;
@@ -79,7 +92,8 @@ private:
     std::unique_ptr<LobbyController> lobby_;
     std::unique_ptr<MenuSheetController> menu_sheet_;
     std::unique_ptr<InfoSheetController> info_sheet_;
-    std::unique_ptr<ResumeChoiceController> resume_choice_;
+    std::unique_ptr<HomeController> home_;
+    std::unique_ptr<OnboardingController> onboarding_;
     std::unique_ptr<InputMode> input_mode_; // focus ring for keyboard users
 };
 

@@ -15,12 +15,17 @@ const ModalStack::Layer* ModalStack::top() const
 
 void ModalStack::back()
 {
-    if (const Layer* layer = top()) {
-        if (layer->back)
-            layer->back();
-    } else if (idle_back_) {
-        idle_back_();
+    for (const Layer& layer : layers_) {
+        if (layer.name == step_at_ && step_ && step_())
+            return;
+        if (layer.open && layer.open()) {
+            if (layer.back)
+                layer.back();
+            return;
+        }
     }
+    if (idle_back_)
+        idle_back_();
 }
 
 bool ModalStack::system_back(qint64 now_ms)

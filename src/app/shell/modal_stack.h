@@ -38,11 +38,19 @@ public:
     const std::vector<Layer>& layers() const { return layers_; }
     // What back does with no layer open (the bare table).
     void set_idle_back(std::function<void()> action) { idle_back_ = std::move(action); }
+    // A step that back takes on reaching the layer `name` in its walk, before that layer or any
+    // below it: `step` returns whether it did something, and then the walk stops there.
+    void set_step_at(QString name, std::function<bool()> step)
+    {
+        step_at_ = std::move(name);
+        step_ = std::move(step);
+    }
 
     // The top modal, or nullptr.
     const Layer* top() const;
     bool is_open() const { return top() != nullptr; }
-    // Runs the top layer's back action, or the idle one.
+    // Walks the layers topmost first: the first open one runs its back action; with none open
+    // the idle action runs. The step of set_step_at may stop the walk on its way.
     void back();
     // A back event of the system (Android's back button); `now_ms` < 0 reads the clock.
     // Returns false when it was dropped as the double of an earlier one.
@@ -68,6 +76,8 @@ private:
     QPointer<QQuickItem> host_;
     std::vector<Layer> layers_;
     std::function<void()> idle_back_;
+    QString step_at_;
+    std::function<bool()> step_;
     QHash<QQuickItem*, bool> blocked_; // control -> its activeFocusOnTab before blocking
     std::vector<QPointer<QQuickItem>> blocked_items_;
     qint64 last_system_back_ = -1000;

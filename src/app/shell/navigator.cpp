@@ -45,6 +45,30 @@ QString Navigator::top() const
     return layer ? layer->name : QString();
 }
 
+bool Navigator::has_layer(const QString& name) const
+{
+    const std::vector<Layer>& layers = stack_.layers();
+    return std::any_of(
+        layers.begin(), layers.end(), [&name](const Layer& layer) { return layer.name == name; });
+}
+
+bool Navigator::layer_open(const QString& name) const
+{
+    for (const Layer& layer : stack_.layers())
+        if (layer.name == name)
+            return layer.open && layer.open();
+    return false;
+}
+
+QString Navigator::return_text() const
+{
+    if (layer_open(QStringLiteral("lobby")))
+        return QStringLiteral("返回选桌");
+    if (layer_open(QStringLiteral("home")))
+        return QStringLiteral("返回主界面");
+    return QStringLiteral("返回牌桌");
+}
+
 void Navigator::sync()
 {
     // The screens follow their layers first, so focus goes to controls that are showing.

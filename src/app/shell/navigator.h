@@ -28,9 +28,11 @@ class Navigator : public QObject {
     Q_PROPERTY(QString confirm_action READ confirm_action NOTIFY confirmation_changed)
 
 public:
-    // Every layer's name, topmost first. A layer registers under one of these names.
-    static constexpr std::array<std::string_view, 6> LAYER_ORDER
-        = { "confirm", "info", "menu", "bet", "lobby", "home" };
+    // Every layer's name, topmost first. A layer registers under one of these names; a screen
+    // the app does not have registers nothing, and its layer never opens.
+    static constexpr std::array<std::string_view, 12> LAYER_ORDER = { "onboarding", "confirm",
+        "learning", "support", "settings", "training", "review", "info", "menu", "bet", "lobby",
+        "home" };
 
     using Layer = ModalStack::Layer;
 
@@ -40,11 +42,22 @@ public:
     void add_layer(Layer layer);
     // What the bare table does with the back action and with the keys no layer takes.
     void set_base(std::function<void()> back, std::function<bool(int key)> keys);
+    // What back does first when it reaches the lobby's place while the coach panel is
+    // expanded: `collapse` folds the panel and returns whether it was expanded.
+    void set_coach_collapse(std::function<bool()> collapse)
+    {
+        stack_.set_step_at(QStringLiteral("lobby"), std::move(collapse));
+    }
     // The root of the screen tree, once the QML is loaded.
     void attach(QQuickItem* canvas) { stack_.setup(canvas); }
 
     QString top() const;
     bool is_open() const { return stack_.is_open(); }
+    // Whether a screen registered the layer, and whether it is showing.
+    bool has_layer(const QString& name) const;
+    bool layer_open(const QString& name) const;
+    // The close text of pages opened from the table, home or the lobby: where closing leads.
+    QString return_text() const;
     QQuickItem* find(const QString& name) const { return stack_.find(name); }
 
     bool confirm_open() const { return confirm_open_; }

@@ -63,13 +63,15 @@ void LobbyController::close()
 {
     if (!open_)
         return;
-    if (!session_.game()) {
+    if (!session_.game() && !navigator_.layer_open(QStringLiteral("home"))) {
         // Nothing to return to: leaving the lobby means leaving the app, as on the home screen.
         navigator_.ask_to_quit();
         return;
     }
-    count_ = session_.player_count();
-    depth_ = prefs_.starting_bb();
+    if (session_.game()) {
+        count_ = session_.player_count();
+        depth_ = prefs_.starting_bb();
+    }
     open_ = false;
     update();
     emit open_changed();
@@ -134,7 +136,8 @@ void LobbyController::update()
     summary_ = qs(summary);
     start_text_
         = qs(fmt::format(fmt::runtime(has_table ? "重开 {} 人桌" : "开始 {} 人桌"), count_));
-    back_text_ = has_table ? QStringLiteral("‹ 返回牌桌") : QStringLiteral("‹ 退出");
+    back_text_ = navigator_.layer_open(QStringLiteral("home")) ? QStringLiteral("‹ 主界面")
+                                                               : QStringLiteral("‹ 返回牌桌");
     emit lobby_changed();
 }
 

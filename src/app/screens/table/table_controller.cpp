@@ -38,7 +38,7 @@ TableController::TableController(TableSession& session, PreferencesService& pref
 void TableController::register_layer()
 {
     navigator_.set_base(
-        [this] { emit lobby_requested(); }, [this](int key) { return key_pressed(key); });
+        [this] { emit home_requested(); }, [this](int key) { return key_pressed(key); });
 }
 
 bool TableController::key_pressed(int key)

@@ -93,7 +93,8 @@ signals:
     // The bet sheet is asked for; `focus_field` puts the cursor into its amount field.
     void bet_requested(bool focus_field);
     void menu_requested();
-    void lobby_requested();
+    // Back on the bare table: home opens.
+    void home_requested();
     void info_requested(const QString& heading, const QString& text);
     // Seat 0 acts now: a bet sheet still open closes.
     void acting();

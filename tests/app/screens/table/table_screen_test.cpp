@@ -324,12 +324,11 @@ private slots:
         values["opponents"] = Json::array();
         QVERIFY(!Preferences::save_values(values, data / Preferences::FILE_NAME));
 
-        Harness second(data);
+        Harness second(data, 11, Harness::Start::Home);
         QCOMPARE(second.top(), QStringLiteral("home"));
-        QVERIFY(
-            second.text(QStringLiteral("resume_text")).contains(QStringLiteral("上次的 3 人桌")));
+        QCOMPARE(second.text(QStringLiteral("home_primary")), QStringLiteral("恢复上次牌桌  →"));
         second.shot(QStringLiteral("resume-choice"));
-        QVERIFY(second.click(QStringLiteral("resume_primary")));
+        QVERIFY(second.click(QStringLiteral("home_primary")));
         QCOMPARE(second.top(), QString());
         QVERIFY(second.session().paused());
         QVERIFY(!second.timer->is_active());
@@ -356,15 +355,15 @@ private slots:
         {
             std::ofstream(data / Session::FILE_NAME, std::ios::binary) << damaged;
         }
-        Harness h(data);
+        Harness h(data, 11, Harness::Start::Home);
         QCOMPARE(h.top(), QStringLiteral("home"));
-        const QString text = h.text(QStringLiteral("resume_text"));
+        const QString text = h.text(QStringLiteral("home_status"));
         QVERIFY(text.startsWith(QStringLiteral("无法恢复：")));
         QVERIFY(text.endsWith(QStringLiteral("。仍可新开练习桌或查看已完成的历史。")));
-        QVERIFY(!Harness::shown(h.item(QStringLiteral("resume_primary"))));
+        QCOMPARE(h.text(QStringLiteral("home_primary")), QStringLiteral("开始新局  →"));
         h.shot(QStringLiteral("resume-damaged"));
         QCOMPARE(read_all(data / Session::FILE_NAME), damaged);
-        QVERIFY(h.click(QStringLiteral("resume_new")));
+        QVERIFY(h.click(QStringLiteral("home_primary")));
         QCOMPARE(h.top(), QStringLiteral("lobby"));
         // A session file exists, so starting asks first.
         QVERIFY(h.click(QStringLiteral("lobby_start")));
