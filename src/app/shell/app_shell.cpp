@@ -6,7 +6,10 @@
 #include <cstdio>
 
 #include "app/shell/input_mode.h"
+#include "base/data_location.h"
 #include "base/local_time.h"
+#include "records/data_folder.h"
+#include "strategy/pushfold.h"
 #include "ui/style.h"
 
 namespace tallowick::app {
@@ -20,6 +23,15 @@ AppShell::AppShell(Options options, QObject* parent)
     const bool stored = !options.smoke && !options.capture;
     // Asked before anything is written; an existing user's marker is written on the way.
     first_run_ = stored && !data_dir.empty() && OnboardingController::needed(data_dir);
+    // Temporary files a killed save left behind go before anything new is written.
+    if (stored && !data_dir.empty())
+        remove_leftover_temporaries(data_dir);
+    // The strongest computer level and the coach's solved tables need the read-only data; a
+    // missing table is said at once, on the error output and on home's status line.
+    if (const auto missing = missing_data_message(Pushfold::data_dir())) {
+        data_notice_ = QString::fromStdString(*missing);
+        std::fprintf(stderr, "%s\n", missing->c_str());
+    }
     prefs_ = std::make_unique<PreferencesService>(data_dir, stored);
     cues_ = std::make_unique<CuePlayer>();
     training_ = std::make_unique<TrainingStoreService>(data_dir, stored);
@@ -252,6 +264,8 @@ void AppShell::update_home()
                    .arg(game->hand_number())
                    .arg(street_text(*game))
              : QString());
+    if (!data_notice_.isEmpty())
+        home_->set_status(data_notice_);
     if (!failure.isEmpty())
         home_->set_status(failure);
     if (!prefs_->status().empty())

@@ -82,6 +82,8 @@ private:
 
     bool effects_;
     bool first_run_;
+    // What read-only data is missing, or empty when every table was found.
+    QString data_notice_;
     std::unique_ptr<PreferencesService> prefs_;
     std::unique_ptr<CuePlayer> cues_;
     std::unique_ptr<TrainingStoreService> training_;
