@@ -19,22 +19,11 @@ namespace {
 
 using testing::deck_with;
 
-struct Step {
-    int seat;
-    const char* action;
-    Chips to = 0;
-};
+using testing::Step;
 
 View spot_view(int seats, int button, const std::vector<std::vector<std::string>>& holes,
     const std::vector<Step>& steps)
 {
-    static const bool data = [] {
-        const auto dir = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-        Pushfold::set_data_dir(dir);
-        Chart::set_data_dir(dir);
-        return true;
-    }();
-    (void)data;
     Table table(std::vector<Chips>(static_cast<std::size_t>(seats), 1000), 5, 10, 1);
     table.start_hand(button, deck_with(holes, { "Ah", "9d", "4c", "Js", "3s" }));
     for (const Step& s : steps)

@@ -60,6 +60,20 @@ bool member_flag(const Json& object, std::string_view key)
     return value.is_boolean() && value.get<bool>();
 }
 
+std::optional<std::int64_t> member_integer(
+    const Json& object, std::string_view key, std::int64_t low, std::int64_t high)
+{
+    return integer_value(member(object, key), low, high);
+}
+
+std::optional<bool> member_bool(const Json& object, std::string_view key)
+{
+    const Json& value = member(object, key);
+    if (!value.is_boolean())
+        return std::nullopt;
+    return value.get<bool>();
+}
+
 namespace {
 
 // Deepest container nesting of a JSON text, found by one scan that skips strings. Syntax is

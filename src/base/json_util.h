@@ -31,6 +31,11 @@ std::string member_text(const Json& object, std::string_view key);
 
 // True only when the member is the boolean true.
 bool member_flag(const Json& object, std::string_view key);
+// The member as an integer within [low, high] by the integer test, or nothing.
+std::optional<std::int64_t> member_integer(
+    const Json& object, std::string_view key, std::int64_t low, std::int64_t high);
+// The member as a boolean, or nothing when it is missing or not a boolean.
+std::optional<bool> member_bool(const Json& object, std::string_view key);
 
 // Parses text into a document, refusing anything nested deeper than `max_depth` before a DOM is
 // built, so hostile input cannot exhaust the stack. Returns nothing on any syntax error.

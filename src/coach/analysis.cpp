@@ -98,31 +98,9 @@ std::optional<double> real_at(const Json& in, const char* key)
     return value;
 }
 
-std::optional<std::int64_t> integer_at(
-    const Json& in, const char* key, std::int64_t low, std::int64_t high)
-{
-    if (!in.contains(key))
-        return std::nullopt;
-    return integer_value(in[key], low, high);
-}
-
-std::optional<bool> bool_at(const Json& in, const char* key)
-{
-    if (!in.contains(key) || !in[key].is_boolean())
-        return std::nullopt;
-    return in[key].get<bool>();
-}
-
-std::string text_at(const Json& in, const char* key)
-{
-    if (!in.contains(key) || !in[key].is_string())
-        return {};
-    return in[key].get<std::string>();
-}
-
 std::optional<int> small_at(const Json& in, const char* key)
 {
-    if (auto v = integer_at(in, key, -1'000'000'000, 1'000'000'000))
+    if (auto v = member_integer(in, key, -1'000'000'000, 1'000'000'000))
         return static_cast<int>(*v);
     return std::nullopt;
 }
@@ -134,10 +112,10 @@ std::optional<Strategy> strategy_from_json(const Json& in)
     if (!in.is_object() || in.empty())
         return std::nullopt;
     Strategy out;
-    out.supported = bool_at(in, "supported").value_or(false);
-    out.kind = text_at(in, "kind");
-    out.scope = text_at(in, "scope");
-    out.converged = bool_at(in, "converged");
+    out.supported = member_bool(in, "supported").value_or(false);
+    out.kind = member_text(in, "kind");
+    out.scope = member_text(in, "scope");
+    out.converged = member_bool(in, "converged");
     if (in.contains("frequencies")) {
         if (!in["frequencies"].is_array())
             return std::nullopt;
@@ -145,8 +123,8 @@ std::optional<Strategy> strategy_from_json(const Json& in)
             if (!e.is_object())
                 return std::nullopt;
             StrategyEntry entry;
-            entry.action = text_at(e, "action");
-            const auto amount = integer_at(e, "amount", 0, CHIP_LIMIT);
+            entry.action = member_text(e, "action");
+            const auto amount = member_integer(e, "amount", 0, CHIP_LIMIT);
             const auto frequency = real_at(e, "frequency");
             if (entry.action.empty() || !amount || !frequency)
                 return std::nullopt;
@@ -158,7 +136,7 @@ std::optional<Strategy> strategy_from_json(const Json& in)
     }
     out.exploitability = real_at(in, "exploitability");
     out.tolerance = real_at(in, "tolerance");
-    out.reason = text_at(in, "reason");
+    out.reason = member_text(in, "reason");
     out.iterations = small_at(in, "iterations");
     out.bucket = small_at(in, "bucket");
     out.range_samples = small_at(in, "range_samples");
@@ -167,10 +145,10 @@ std::optional<Strategy> strategy_from_json(const Json& in)
     out.buckets = small_at(in, "buckets");
     out.precision = small_at(in, "precision");
     out.aggression_limit = small_at(in, "aggression_limit");
-    out.version = text_at(in, "version");
-    out.facing_bet = bool_at(in, "facing_bet");
-    out.preparing = bool_at(in, "preparing");
-    out.budget_limited = bool_at(in, "budget_limited").value_or(false);
+    out.version = member_text(in, "version");
+    out.facing_bet = member_bool(in, "facing_bet");
+    out.preparing = member_bool(in, "preparing");
+    out.budget_limited = member_bool(in, "budget_limited").value_or(false);
     if (in.contains("spot"))
         out.spot = in["spot"];
     return out;
@@ -212,13 +190,13 @@ std::optional<Analysis> analysis_from_json(const Json& in)
         return v.has_value();
     };
     const auto chips = [&](const char* key, Chips& into) {
-        const auto v = integer_at(in, key, 0, CHIP_LIMIT);
+        const auto v = member_integer(in, key, 0, CHIP_LIMIT);
         if (v)
             into = *v;
         return v.has_value();
     };
     const auto count = [&](const char* key, int& into) {
-        const auto v = integer_at(in, key, 0, 1'000'000'000);
+        const auto v = member_integer(in, key, 0, 1'000'000'000);
         if (v)
             into = static_cast<int>(*v);
         return v.has_value();
@@ -230,10 +208,10 @@ std::optional<Analysis> analysis_from_json(const Json& in)
         || !count("samples", a.samples) || !count("opponents", a.opponents)
         || !chips("amount", a.amount))
         return std::nullopt;
-    a.action = text_at(in, "action");
+    a.action = member_text(in, "action");
     if (a.action != "fold" && a.action != "check" && a.action != "call" && a.action != "raise")
         return std::nullopt;
-    a.reason = text_at(in, "reason");
+    a.reason = member_text(in, "reason");
     if (in.contains("ranges") && in["ranges"].is_array())
         a.ranges = in["ranges"];
     if (in.contains("strategy")) {
@@ -241,7 +219,7 @@ std::optional<Analysis> analysis_from_json(const Json& in)
         if (strategy)
             a.strategy = std::move(*strategy);
     }
-    a.model = text_at(in, "model");
+    a.model = member_text(in, "model");
     real("acceptance", a.acceptance);
     real("equity_error", a.equity_error);
     return a;

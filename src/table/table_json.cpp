@@ -19,21 +19,6 @@ template <typename Value> Json seat_map_json(const std::map<int, Value>& map)
     return out;
 }
 
-std::optional<std::int64_t> field(
-    const Json& in, const char* key, std::int64_t low, std::int64_t high)
-{
-    if (!in.contains(key))
-        return std::nullopt;
-    return integer_value(in[key], low, high);
-}
-
-std::optional<bool> flag(const Json& in, const char* key)
-{
-    if (!in.contains(key) || !in[key].is_boolean())
-        return std::nullopt;
-    return in[key].get<bool>();
-}
-
 std::optional<std::vector<int>> int_list(const Json& in, const char* key, int low, int high)
 {
     if (!in.contains(key) || !in[key].is_array())
@@ -225,7 +210,7 @@ std::optional<Event> event_from_json(const Json& in)
         return std::nullopt;
     const auto kind = event_kind_from_name(in["kind"].get<std::string>());
     const auto phase = phase_from_name(in["phase"].get<std::string>());
-    const auto seq = field(in, "seq", 0, 1'000'000);
+    const auto seq = member_integer(in, "seq", 0, 1'000'000);
     if (!kind || !phase || !seq)
         return std::nullopt;
     Event event;
@@ -234,8 +219,8 @@ std::optional<Event> event_from_json(const Json& in)
     event.seq = static_cast<int>(*seq);
     switch (event.kind) {
     case EventKind::Start: {
-        const auto button = field(in, "button", 0, 63);
-        const auto hand = field(in, "hand", 0, 1'000'000'000);
+        const auto button = member_integer(in, "button", 0, 63);
+        const auto hand = member_integer(in, "hand", 0, 1'000'000'000);
         if (!button || !hand)
             return std::nullopt;
         event.button = static_cast<int>(*button);
@@ -244,8 +229,8 @@ std::optional<Event> event_from_json(const Json& in)
     }
     case EventKind::Blind:
     case EventKind::Refund: {
-        const auto seat = field(in, "seat", 0, 63);
-        const auto amount = field(in, "amount", 0, CHIP_LIMIT);
+        const auto seat = member_integer(in, "seat", 0, 63);
+        const auto amount = member_integer(in, "amount", 0, CHIP_LIMIT);
         if (!seat || !amount)
             return std::nullopt;
         event.seat = static_cast<int>(*seat);
@@ -253,11 +238,11 @@ std::optional<Event> event_from_json(const Json& in)
         break;
     }
     case EventKind::Action: {
-        const auto seat = field(in, "seat", 0, 63);
-        const auto paid = field(in, "paid", 0, CHIP_LIMIT);
-        const auto to = field(in, "to", 0, CHIP_LIMIT);
-        const auto all_in = flag(in, "all_in");
-        const auto full_raise = flag(in, "full_raise");
+        const auto seat = member_integer(in, "seat", 0, 63);
+        const auto paid = member_integer(in, "paid", 0, CHIP_LIMIT);
+        const auto to = member_integer(in, "to", 0, CHIP_LIMIT);
+        const auto all_in = member_bool(in, "all_in");
+        const auto full_raise = member_bool(in, "full_raise");
         if (!seat || !paid || !to || !all_in || !full_raise || !in.contains("action")
             || !in["action"].is_string())
             return std::nullopt;
@@ -280,8 +265,8 @@ std::optional<Event> event_from_json(const Json& in)
         break;
     }
     case EventKind::Finish: {
-        const auto pot = field(in, "pot", 0, CHIP_LIMIT);
-        const auto showdown = flag(in, "showdown");
+        const auto pot = member_integer(in, "pot", 0, CHIP_LIMIT);
+        const auto showdown = member_bool(in, "showdown");
         const auto payouts = chip_map(in, "payouts");
         if (!pot || !showdown || !payouts)
             return std::nullopt;
@@ -299,8 +284,8 @@ std::optional<HandResult> result_from_json(const Json& in)
     if (!in.is_object())
         return std::nullopt;
     HandResult result;
-    const auto showdown = flag(in, "showdown");
-    const auto pot = field(in, "pot", 0, CHIP_LIMIT);
+    const auto showdown = member_bool(in, "showdown");
+    const auto pot = member_integer(in, "pot", 0, CHIP_LIMIT);
     const auto payouts = chip_map(in, "payouts");
     if (!showdown || !pot || !payouts || !in.contains("pots") || !in["pots"].is_array()
         || !in.contains("ranks") || !in["ranks"].is_object() || !in.contains("contributions")
@@ -313,7 +298,7 @@ std::optional<HandResult> result_from_json(const Json& in)
         if (!p.is_object())
             return std::nullopt;
         Pot pot_entry;
-        const auto amount = field(p, "amount", 0, CHIP_LIMIT);
+        const auto amount = member_integer(p, "amount", 0, CHIP_LIMIT);
         const auto eligible = int_list(p, "eligible", 0, 63);
         const auto winners = int_list(p, "winners", 0, 63);
         const auto shares = chip_map(p, "shares");

@@ -11,6 +11,13 @@
 
 namespace tallowick::testing {
 
+// One action of a scripted hand: the seat, the action's name and, for a raise, its total.
+struct Step {
+    int seat;
+    std::string action;
+    Chips to = 0;
+};
+
 // `holes` in dealing order: the seat after the button first.
 inline std::vector<Card> deck_with(
     const std::vector<std::vector<std::string>>& holes, const std::vector<std::string>& board = {})

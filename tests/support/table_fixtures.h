@@ -10,12 +10,6 @@
 
 namespace tallowick::testing {
 
-struct Step {
-    int seat;
-    std::string action;
-    Chips to = 0;
-};
-
 // Applies accepted actions; reports the first refusal with its position.
 inline void play(Table& table, const std::vector<Step>& steps)
 {
