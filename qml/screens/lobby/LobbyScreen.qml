@@ -114,7 +114,7 @@ Rectangle {
                             onPressed: Tips.press(cell)
                             onPressAndHold: Tips.hold(cell, cell.tooltip)
                             onReleased: Tips.release(cell)
-                            onClicked: if (area.scroller.can_activate()) root.controller.configure(cell.seat)
+                            onClicked: root.controller.configure(cell.seat)
                         }
                     }
                 }
