@@ -21,6 +21,7 @@ Window {
     required property InfoSheetController info_sheet
     required property HomeController home
     required property OnboardingController onboarding
+    required property SettingsController settings
 
     onClosing: (close) => { close.accepted = false; window.navigator.close_window() }
 
@@ -81,6 +82,10 @@ Window {
             }
             InfoSheet {
                 controller: window.info_sheet
+            }
+            SettingsScreen {
+                anchors.fill: parent
+                controller: window.settings
             }
             ConfirmDialog {
                 id: confirm

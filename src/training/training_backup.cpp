@@ -134,14 +134,18 @@ std::int64_t TrainingBackup::saved_at_seconds(const Json& record)
 }
 
 std::string TrainingBackup::export_file(const std::filesystem::path& path,
-    const TrainingStore& store, const std::filesystem::path& directory)
+    const TrainingStore& store, const std::filesystem::path& directory,
+    const BackupProgress& progress)
 {
     Json hands = Json::array();
-    for (const std::string& name : History::files(directory)) {
+    const std::vector<std::string> names = History::files(directory);
+    for (const std::string& name : names) {
         LoadedRecord loaded = History::read_record(directory / name);
         if (!loaded.ok() || !History::replay(loaded.record).ok())
             return std::string(EXPORT_INVALID_HANDS);
         hands.push_back(std::move(loaded.record));
+        if (progress && !progress(hands.size(), names.size()))
+            return std::string(CANCELLED);
     }
     const Json backup { { "format", FORMAT }, { "version", VERSION }, { "profile", store.data },
         { "hands", std::move(hands) } };
@@ -173,8 +177,8 @@ Json TrainingBackup::merge(const Json& local, const Json& incoming)
     return out;
 }
 
-ImportResult TrainingBackup::import_file(
-    const std::filesystem::path& path, TrainingStore& store, const std::filesystem::path& directory)
+ImportResult TrainingBackup::import_file(const std::filesystem::path& path, TrainingStore& store,
+    const std::filesystem::path& directory, const BackupProgress& progress)
 {
     const auto refuse = [](std::string_view text) { return ImportResult { std::string(text) }; };
 
@@ -195,9 +199,12 @@ ImportResult TrainingBackup::import_file(
     // Hands by identifier; a repeated identifier keeps the later hand in the earlier place.
     std::vector<std::pair<std::string, const Json*>> hands;
     std::map<std::string, std::size_t> index;
+    std::size_t checked = 0;
     for (const Json& hand : hand_list) {
         if (!hand.is_object() || !History::replay(hand).ok())
             return refuse(IMPORT_INVALID_HAND);
+        if (progress && !progress(++checked, hand_list.size()))
+            return refuse(CANCELLED);
         std::string id = History::hand_id(hand);
         const auto [it, inserted] = index.try_emplace(id, hands.size());
         if (inserted)
@@ -219,6 +226,9 @@ ImportResult TrainingBackup::import_file(
         if (loaded.ok())
             local_ids.insert(History::hand_id(loaded.record));
     }
+
+    if (progress && !progress(hand_list.size(), hand_list.size()))
+        return refuse(CANCELLED);
 
     // From here on every failure removes the files written so far.
     std::vector<std::filesystem::path> created;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ struct ImportResult {
 
     bool ok() const { return error.empty(); }
 };
+
+// Says how far a long export or import has come (`done` of `total` hands) and asks whether to
+// go on: returning false cancels it. Called on the thread doing the work.
+using BackupProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
 // Moves a user's stored hands and whole training profile between devices as one JSON file.
 //
@@ -51,20 +56,23 @@ struct TrainingBackup {
     static constexpr std::string_view IMPORT_TOO_LARGE = "合并后的档案超过本版容量，未导入。";
     static constexpr std::string_view IMPORT_WRITE_FAILED = "存储写入失败，已撤回本次新增文件。";
     static constexpr std::string_view IMPORT_NO_COPY = "无法保留损坏档案的副本，尚未恢复。";
+    // A cancelled export wrote nothing; a cancelled import stops before its first write.
+    static constexpr std::string_view CANCELLED = "已取消，本机记录和所选文件都没有改变。";
     // Shown after a successful import, with the number of hands added.
     static constexpr std::string_view IMPORTED = "已合并 {} 手牌局；已有同名记录保留。";
 
     // Writes every stored hand of `directory` (each validated by replay) and the store's profile
     // to `path`. Empty text on success, else the error to show. Nothing is written when a hand
     // fails to validate or the backup would be too large; the file is replaced atomically, so a
-    // failed write leaves whatever was at `path` before.
+    // failed write leaves whatever was at `path` before. `progress` is asked after every hand.
     static std::string export_file(const std::filesystem::path& path, const TrainingStore& store,
-        const std::filesystem::path& directory);
+        const std::filesystem::path& directory, const BackupProgress& progress = {});
 
     // Validates the backup at `path` completely, merges it into the store and adds its new
-    // hands to `directory`. Every refusal leaves the local data as it was.
+    // hands to `directory`. Every refusal leaves the local data as it was. `progress` is asked
+    // after every incoming hand is checked; once the first file is written it is no longer asked.
     static ImportResult import_file(const std::filesystem::path& path, TrainingStore& store,
-        const std::filesystem::path& directory);
+        const std::filesystem::path& directory, const BackupProgress& progress = {});
 
     // The local profile with the incoming one merged in: academy answers combined (the later
     // answer gives the review flag and date, either side's success counts, the larger try count

@@ -109,6 +109,48 @@ TEST(TrainingBackup, ExportRefusesHandsThatFailToReplay)
         TrainingBackup::EXPORT_NO_PLACE);
 }
 
+TEST(TrainingBackup, CancellingStopsBeforeAnythingIsWritten)
+{
+    DataDir data;
+    const std::vector<Json> samples = Practice::fixtures();
+    data.add_hand(samples[0], "100-1-0001.json");
+    data.add_hand(samples[1], "100-1-0002.json");
+    TrainingStore store(data.profile);
+    store.add_attempt(History::hand_id(samples[0]), 1, "翻前入池", "call", 0, "与建议一致");
+    const fs::path file = data.dir / "out.json";
+    std::vector<std::size_t> seen;
+    const auto stop_after_one = [&seen](std::size_t done, std::size_t total) {
+        seen.push_back(done);
+        EXPECT_EQ(total, 2u);
+        return done < 1;
+    };
+    EXPECT_EQ(TrainingBackup::export_file(file, store, data.hands, stop_after_one),
+        TrainingBackup::CANCELLED);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(seen, std::vector<std::size_t>({ 1 }));
+
+    // A backup from elsewhere with both hands, imported into a data folder that has neither.
+    ASSERT_EQ(TrainingBackup::export_file(file, store, data.hands), "");
+    DataDir other;
+    TrainingStore fresh(other.profile);
+    ASSERT_TRUE(fresh.save());
+    fs::create_directories(other.hands);
+    const auto before = snapshot(other.dir.path());
+    seen.clear();
+    const ImportResult result = TrainingBackup::import_file(file, fresh, other.hands, stop_after_one);
+    EXPECT_EQ(result.error, TrainingBackup::CANCELLED);
+    EXPECT_EQ(snapshot(other.dir.path()), before);
+    EXPECT_EQ(fresh.data["attempts"].size(), 0u);
+    // Asked after every hand and once more before the first write; going on imports both.
+    seen.clear();
+    const auto go_on = [&seen](std::size_t done, std::size_t) {
+        seen.push_back(done);
+        return true;
+    };
+    EXPECT_EQ(TrainingBackup::import_file(file, fresh, other.hands, go_on).added, 2);
+    EXPECT_EQ(seen, std::vector<std::size_t>({ 1, 2, 2 }));
+}
+
 TEST(TrainingBackup, ImportMergesWithLocalEntriesWinning)
 {
     DataDir data;

@@ -32,4 +32,11 @@ BottomSheet {
         text: sheet.controller.text
         textFormat: Text.PlainText
     }
+    SecondaryButton {
+        objectName: "info_configure"
+        width: sheet.inner
+        visible: sheet.controller.opponent > 0
+        text: "配置这位对手"
+        onClicked: sheet.controller.configure()
+    }
 }

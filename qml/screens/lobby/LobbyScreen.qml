@@ -114,9 +114,16 @@ Rectangle {
                             onPressed: Tips.press(cell)
                             onPressAndHold: Tips.hold(cell, cell.tooltip)
                             onReleased: Tips.release(cell)
+                            onClicked: root.controller.configure(cell.seat)
                         }
                     }
                 }
+            }
+            LinkButton {
+                objectName: "lobby_configure"
+                scroller: area.scroller
+                text: "逐个设置难度和风格 ›"
+                onClicked: root.controller.configure(1)
             }
         }
     }

@@ -17,4 +17,10 @@ bool TrainingStoreService::save()
     return saved;
 }
 
+void TrainingStoreService::replace(TrainingStore store)
+{
+    store_ = std::move(store);
+    emit changed();
+}
+
 } // namespace tallowick::app

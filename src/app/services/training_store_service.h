@@ -22,6 +22,8 @@ public:
     const TrainingStore& store() const { return store_; }
     // Writes the profile; false when it could not be written (`store().error()` says why).
     bool save();
+    // Takes a store that was changed (and saved) elsewhere, e.g. by an import on a worker.
+    void replace(TrainingStore store);
 
 signals:
     void changed();

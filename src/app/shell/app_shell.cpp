@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 
+#include "app/screens/settings/evidence_text.h"
 #include "app/shell/input_mode.h"
 #include "base/data_location.h"
 #include "base/local_time.h"
@@ -45,6 +46,14 @@ AppShell::AppShell(Options options, QObject* parent)
     home_ = std::make_unique<HomeController>(*navigator_);
     onboarding_ = std::make_unique<OnboardingController>(
         *navigator_, stored ? data_dir : std::filesystem::path());
+    TableSession* session = session_.get();
+    settings_ = std::make_unique<SettingsController>(*navigator_,
+        new DataPage(*navigator_, *training_,
+            [session] {
+                return session->storage().enabled() ? session->storage().hands_directory()
+                                                    : std::filesystem::path();
+            }),
+        EvidenceText::load(Pushfold::data_dir() / EvidenceText::FILE_NAME));
 
     table_->table()->set_effects(effects_);
     apply_preferences();
@@ -56,6 +65,7 @@ AppShell::AppShell(Options options, QObject* parent)
     info_sheet_->register_layer();
     home_->register_layer();
     onboarding_->register_layer();
+    settings_->register_layer();
     home_->set_destinations(destinations());
     session_->set_covered([this] { return navigator_->is_open(); });
     wire();
@@ -163,6 +173,27 @@ void AppShell::wire()
     });
     connect(home_.get(), &HomeController::destination, this, &AppShell::home_destination);
     connect(onboarding_.get(), &OnboardingController::finished, navigator, &Navigator::sync);
+    // Settings: saving applies the edited values (the running table's opponents change at
+    // once); either way the page below follows.
+    SettingsController* settings = settings_.get();
+    connect(settings, &SettingsController::applied, this, [this, settings, prefs] {
+        prefs->apply_settings(settings->values());
+        settings->close();
+        settings_closed();
+    });
+    connect(settings, &SettingsController::cancelled, this, &AppShell::settings_closed);
+    connect(settings, &SettingsController::open_requested, this,
+        [this](int page) { open_settings(page); });
+    connect(settings->data(), &DataPage::imported, this, [this] {
+        if (home_->is_open())
+            update_home();
+    });
+    connect(lobby, &LobbyController::opponent_requested, this,
+        [this](int seat) { open_settings(SettingsController::OPPONENTS, seat); });
+    connect(info, &InfoSheetController::opponent_requested, this, [this, info](int seat) {
+        info->dismiss();
+        open_settings(SettingsController::OPPONENTS, seat);
+    });
     // Closing the lobby over home shows home's state again.
     connect(lobby, &LobbyController::open_changed, this, [this, lobby] {
         if (!lobby->is_open() && home_->is_open())
@@ -195,7 +226,8 @@ QVariantMap AppShell::initial_properties(const QString& title)
         { QStringLiteral("menu_sheet"), QVariant::fromValue(menu_sheet_.get()) },
         { QStringLiteral("info_sheet"), QVariant::fromValue(info_sheet_.get()) },
         { QStringLiteral("home"), QVariant::fromValue(home_.get()) },
-        { QStringLiteral("onboarding"), QVariant::fromValue(onboarding_.get()) } };
+        { QStringLiteral("onboarding"), QVariant::fromValue(onboarding_.get()) },
+        { QStringLiteral("settings"), QVariant::fromValue(settings_.get()) } };
 }
 
 void AppShell::apply_preferences()
@@ -296,7 +328,38 @@ void AppShell::home_destination(const QString& name)
         }
     } else if (name == QLatin1String("new")) {
         lobby_->open_lobby();
+    } else if (name == QLatin1String("settings")) {
+        open_settings();
     }
+}
+
+void AppShell::open_settings(int page, int seat)
+{
+    if (settings_->is_open())
+        return;
+    session_->stop_computer();
+    bet_sheet_->apply_amount_field();
+    const Table* game = session_->game();
+    // The lobby's choice while it shows (or with no table), else the live table's size.
+    const int players = lobby_->is_open() || !game ? lobby_->count() : session_->player_count();
+    settings_->open_with(prefs_->settings_values(), players,
+        QString::fromUtf8(
+            game ? SettingsController::CONTEXT_TABLE : SettingsController::CONTEXT_DEFAULT));
+    if (page != SettingsController::INDEX)
+        settings_->select_page(page);
+    if (seat > 0)
+        settings_->editor()->select(seat);
+}
+
+void AppShell::settings_closed()
+{
+    if (home_->is_open())
+        update_home();
+    if (lobby_->is_open())
+        lobby_->update();
+    navigator_->sync();
+    redraw();
+    session_->schedule_computer();
 }
 
 void AppShell::focus_changed(bool focused)

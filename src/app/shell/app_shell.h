@@ -11,6 +11,7 @@
 #include "app/screens/lobby/lobby_controller.h"
 #include "app/screens/menu_sheet/menu_sheet_controller.h"
 #include "app/screens/onboarding/onboarding_controller.h"
+#include "app/screens/settings/settings_controller.h"
 #include "app/screens/table/table_controller.h"
 #include "app/services/cue_player.h"
 #include "app/services/preferences_service.h"
@@ -46,6 +47,9 @@ public:
     // What a home entry leads to: "play", "new", "training", "history", "settings", "help" or
     // "academy" (the last five only once their screens exist).
     void home_destination(const QString& name);
+    // Opens settings with the current values on `page` (−1 the category index); `seat` > 0
+    // selects that seat in the opponent editor.
+    void open_settings(int page = SettingsController::INDEX, int seat = 0);
     // The app was paused by the system or lost window focus, or got it back.
     void focus_changed(bool focused);
     // The headless end-to-end run: plays one two-seat hand through the screen's buttons and
@@ -64,6 +68,7 @@ public:
     InfoSheetController& info_sheet() { return *info_sheet_; }
     HomeController& home() { return *home_; }
     OnboardingController& onboarding() { return *onboarding_; }
+    SettingsController& settings() { return *settings_; }
 
 signals:
     void quit_requested();
@@ -77,6 +82,8 @@ private:
     // The window closes (or the quit question was accepted): everything is saved, then quit.
     void close();
     void wire();
+    // Settings closed, saved or not: the page below shows the current state and the table goes on.
+    void settings_closed();
     // The names of home's destinations whose screen the app has.
     QStringList destinations() const;
 
@@ -96,6 +103,7 @@ private:
     std::unique_ptr<InfoSheetController> info_sheet_;
     std::unique_ptr<HomeController> home_;
     std::unique_ptr<OnboardingController> onboarding_;
+    std::unique_ptr<SettingsController> settings_;
     std::unique_ptr<InputMode> input_mode_; // focus ring for keyboard users
 };
 

@@ -51,12 +51,15 @@ public:
     Q_INVOKABLE void select_count(int count);
     Q_INVOKABLE void select_depth(int index);
     Q_INVOKABLE void commit();
+    // The opponents' link (seat 1) or a grid cell: settings open on that opponent.
+    Q_INVOKABLE void configure(int seat) { emit opponent_requested(seat); }
 
 signals:
     void open_changed();
     void lobby_changed();
     // The lobby is about to open over whatever was showing.
     void opening();
+    void opponent_requested(int seat);
 
 private:
     TableSession& session_;

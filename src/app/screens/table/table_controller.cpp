@@ -202,7 +202,7 @@ void TableController::seat_details(int id)
             text += "\n" + entry->status;
     }
     text += "\n底牌：" + (seat.hole.empty() ? QStringLiteral("未公开") : qs(cards_text(seat.hole)));
-    emit info_requested(qs(seat.name) + " · 座位详情", text);
+    emit info_requested(qs(seat.name) + " · 座位详情", text, id > 0 ? id : -1);
 }
 
 } // namespace tallowick::app

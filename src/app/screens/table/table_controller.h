@@ -95,7 +95,7 @@ signals:
     void menu_requested();
     // Back on the bare table: home opens.
     void home_requested();
-    void info_requested(const QString& heading, const QString& text);
+    void info_requested(const QString& heading, const QString& text, int opponent = -1);
     // Seat 0 acts now: a bet sheet still open closes.
     void acting();
 

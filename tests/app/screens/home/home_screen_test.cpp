@@ -60,8 +60,9 @@ private slots:
         QVERIFY(h.text(QStringLiteral("home_version")).startsWith(QStringLiteral("TALLOWICK  ")));
         // The pages the app does not have yet are not offered.
         for (const char* entry :
-            { "home_academy", "home_training", "home_history", "home_settings", "home_help" })
+            { "home_academy", "home_training", "home_history", "home_help" })
             QVERIFY2(!Harness::shown(h.item(QLatin1String(entry))), entry);
+        QVERIFY(Harness::shown(h.item(QStringLiteral("home_settings"))));
         QVERIFY(h.item(QStringLiteral("home_primary"))->hasActiveFocus());
         h.shot(QStringLiteral("home-new"));
         h.window->resize(1280, 800);
