@@ -57,9 +57,19 @@ void reveal(QQuickItem* target)
          scroll = scroll->parentItem())
         if (scroll->inherits("tallowick::ui::TouchScroll")) {
             auto* content = scroll->property("content").value<QQuickItem*>();
-            const double y = target->mapToItem(content, QPointF(0, 0)).y();
-            QMetaObject::invokeMethod(scroll, "reset_scroll", Q_ARG(double, std::max(0.0, y - 120)));
-            QTest::qWait(20);
+            // The content may still be growing (a page just opened): scroll again until the
+            // target lies inside the container.
+            const auto inside = [&] {
+                const double top = target->mapToItem(scroll, QPointF(0, 0)).y();
+                return top >= 0 && top + target->height() <= scroll->height();
+            };
+            int tries = 0;
+            do {
+                const double at = target->mapToItem(content, QPointF(0, 0)).y();
+                QMetaObject::invokeMethod(
+                    scroll, "reset_scroll", Q_ARG(double, std::max(0.0, at - 120)));
+                QTest::qWait(20);
+            } while (!inside() && ++tries < 25);
             return;
         }
 }
