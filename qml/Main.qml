@@ -21,6 +21,8 @@ Window {
     required property InfoSheetController info_sheet
     required property HomeController home
     required property OnboardingController onboarding
+    required property LearningController learning
+    required property SupportController support
 
     onClosing: (close) => { close.accepted = false; window.navigator.close_window() }
 
@@ -81,6 +83,14 @@ Window {
             }
             InfoSheet {
                 controller: window.info_sheet
+            }
+            SupportCenter {
+                anchors.fill: parent
+                controller: window.support
+            }
+            LearningCenter {
+                anchors.fill: parent
+                controller: window.learning
             }
             ConfirmDialog {
                 id: confirm
