@@ -22,6 +22,8 @@ Window {
     required property HomeController home
     required property OnboardingController onboarding
     required property SettingsController settings
+    required property LearningController learning
+    required property SupportController support
 
     onClosing: (close) => { close.accepted = false; window.navigator.close_window() }
 
@@ -86,6 +88,14 @@ Window {
             SettingsScreen {
                 anchors.fill: parent
                 controller: window.settings
+            }
+            SupportCenter {
+                anchors.fill: parent
+                controller: window.support
+            }
+            LearningCenter {
+                anchors.fill: parent
+                controller: window.learning
             }
             ConfirmDialog {
                 id: confirm

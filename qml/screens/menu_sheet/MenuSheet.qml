@@ -6,7 +6,7 @@ import Tallowick.App
 BottomSheet {
     id: sheet
     objectName: "menu_sheet"
-    preferred_height: 430
+    preferred_height: 520
     readonly property real inner: Math.min(sheet.width, 760) - 64
     required property MenuSheetController controller
 
@@ -36,6 +36,15 @@ BottomSheet {
         icon_name: "history"
         scroller: sheet.scroller
         onClicked: sheet.controller.action_log()
+    }
+    EntryButton {
+        objectName: "menu_help"
+        width: sheet.inner
+        title: "玩法帮助"
+        subtitle: "下注、单位、暂停与快捷键"
+        icon_name: "help-table"
+        scroller: sheet.scroller
+        onClicked: sheet.controller.help()
     }
 
     footer: [

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/screens/settings/evidence_text.h"
+#include "app/screens/support/help_topics.h"
 #include "app/shell/input_mode.h"
 #include "base/data_location.h"
 #include "base/local_time.h"
@@ -54,6 +55,10 @@ AppShell::AppShell(Options options, QObject* parent)
                                                     : std::filesystem::path();
             }),
         EvidenceText::load(Pushfold::data_dir() / EvidenceText::FILE_NAME));
+    learning_ = std::make_unique<LearningController>(*navigator_);
+    learning_->set_store(training_.get());
+    support_ = std::make_unique<SupportController>(
+        *navigator_, stored ? data_dir : std::filesystem::path());
 
     table_->table()->set_effects(effects_);
     apply_preferences();
@@ -66,6 +71,11 @@ AppShell::AppShell(Options options, QObject* parent)
     home_->register_layer();
     onboarding_->register_layer();
     settings_->register_layer();
+    learning_->register_layer();
+    support_->register_layer();
+    // Practice and the data page lead to screens of their own; offered once those exist.
+    learning_->set_practice_offered(navigator_->has_layer(QStringLiteral("training")));
+    support_->set_data_offered(navigator_->has_layer(QStringLiteral("settings")));
     home_->set_destinations(destinations());
     session_->set_covered([this] { return navigator_->is_open(); });
     wire();
@@ -194,6 +204,19 @@ void AppShell::wire()
         info->dismiss();
         open_settings(SettingsController::OPPONENTS, seat);
     });
+    connect(menu, &MenuSheetController::help_requested, this,
+        [this] { open_product(QStringLiteral("help"), HelpTopics::TABLE_TOPIC); });
+    connect(learning_.get(), &LearningController::closed, this, &AppShell::close_product);
+    connect(learning_.get(), &LearningController::refused, home_.get(), &HomeController::set_status);
+    connect(support_.get(), &SupportController::closed, this, &AppShell::close_product);
+    connect(support_.get(), &SupportController::destination, this, [this](const QString& name) {
+        if (name == QLatin1String("academy"))
+            open_product(name);
+        else if (name == QLatin1String("data"))
+            open_settings(SettingsController::DATA);
+        else
+            close_product();
+    });
     // Closing the lobby over home shows home's state again.
     connect(lobby, &LobbyController::open_changed, this, [this, lobby] {
         if (!lobby->is_open() && home_->is_open())
@@ -227,7 +250,9 @@ QVariantMap AppShell::initial_properties(const QString& title)
         { QStringLiteral("info_sheet"), QVariant::fromValue(info_sheet_.get()) },
         { QStringLiteral("home"), QVariant::fromValue(home_.get()) },
         { QStringLiteral("onboarding"), QVariant::fromValue(onboarding_.get()) },
-        { QStringLiteral("settings"), QVariant::fromValue(settings_.get()) } };
+        { QStringLiteral("settings"), QVariant::fromValue(settings_.get()) },
+        { QStringLiteral("learning"), QVariant::fromValue(learning_.get()) },
+        { QStringLiteral("support"), QVariant::fromValue(support_.get()) } };
 }
 
 void AppShell::apply_preferences()
@@ -330,6 +355,8 @@ void AppShell::home_destination(const QString& name)
         lobby_->open_lobby();
     } else if (name == QLatin1String("settings")) {
         open_settings();
+    } else if (name == QLatin1String("academy") || name == QLatin1String("help")) {
+        open_product(name);
     }
 }
 
@@ -357,6 +384,32 @@ void AppShell::settings_closed()
         update_home();
     if (lobby_->is_open())
         lobby_->update();
+    navigator_->sync();
+    redraw();
+    session_->schedule_computer();
+}
+
+void AppShell::open_product(const QString& name, int topic)
+{
+    session_->stop_computer();
+    bet_sheet_->apply_amount_field();
+    menu_sheet_->dismiss();
+    if (name == QLatin1String("academy")) {
+        if (!learning_->open())
+            return;
+    } else if (topic >= 0) {
+        support_->open_topic(topic);
+    } else {
+        support_->open();
+    }
+    navigator_->sync();
+    redraw();
+}
+
+void AppShell::close_product()
+{
+    if (home_->is_open())
+        update_home();
     navigator_->sync();
     redraw();
     session_->schedule_computer();

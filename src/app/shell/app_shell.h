@@ -8,10 +8,12 @@
 #include "app/screens/bet_sheet/bet_sheet_controller.h"
 #include "app/screens/home/home_controller.h"
 #include "app/screens/info_sheet/info_sheet_controller.h"
+#include "app/screens/learning/learning_controller.h"
 #include "app/screens/lobby/lobby_controller.h"
 #include "app/screens/menu_sheet/menu_sheet_controller.h"
 #include "app/screens/onboarding/onboarding_controller.h"
 #include "app/screens/settings/settings_controller.h"
+#include "app/screens/support/support_controller.h"
 #include "app/screens/table/table_controller.h"
 #include "app/services/cue_player.h"
 #include "app/services/preferences_service.h"
@@ -69,6 +71,8 @@ public:
     HomeController& home() { return *home_; }
     OnboardingController& onboarding() { return *onboarding_; }
     SettingsController& settings() { return *settings_; }
+    LearningController& learning() { return *learning_; }
+    SupportController& support() { return *support_; }
 
 signals:
     void quit_requested();
@@ -86,6 +90,11 @@ private:
     void settings_closed();
     // The names of home's destinations whose screen the app has.
     QStringList destinations() const;
+    // Opens the learning center or the support center (on `topic` when given) over whatever
+    // shows: the computers stop and a typed amount is applied first.
+    void open_product(const QString& name, int topic = -1);
+    // One of them closed: home shows its state again and the table goes on.
+    void close_product();
 
     bool effects_;
     bool first_run_;
@@ -104,6 +113,8 @@ private:
     std::unique_ptr<HomeController> home_;
     std::unique_ptr<OnboardingController> onboarding_;
     std::unique_ptr<SettingsController> settings_;
+    std::unique_ptr<LearningController> learning_;
+    std::unique_ptr<SupportController> support_;
     std::unique_ptr<InputMode> input_mode_; // focus ring for keyboard users
 };
 

@@ -36,4 +36,10 @@ void MenuSheetController::action_log()
     emit action_log_requested();
 }
 
+void MenuSheetController::help()
+{
+    dismiss();
+    emit help_requested();
+}
+
 } // namespace tallowick::app

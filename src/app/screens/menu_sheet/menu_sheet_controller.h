@@ -30,11 +30,14 @@ public:
     Q_INVOKABLE void new_table() { emit lobby_requested(); }
     // The log takes the menu's place, without the computers stepping in between.
     Q_INVOKABLE void action_log();
+    // The help on table play takes the menu's place.
+    Q_INVOKABLE void help();
 
 signals:
     void unit_changed();
     void lobby_requested();
     void action_log_requested();
+    void help_requested();
 
 private:
     PreferencesService& prefs_;
