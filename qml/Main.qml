@@ -21,7 +21,8 @@ Window {
     required property InfoSheetController info_sheet
     required property ResumeChoiceController resume_choice
 
-    onClosing: (close) => { close.accepted = false; window.navigator.close_window() }
+    // The window closes at once; the shell saves (once) and ends the program.
+    onClosing: window.navigator.close_window()
 
     // Painted widgets render their textures at the canvas's on-screen scale.
     Binding {

@@ -64,11 +64,13 @@ private:
     // Hands the preferences to the canvas, the cue player and the amounts.
     void apply_preferences();
     void redraw();
-    // The window closes (or the quit question was accepted): everything is saved, then quit.
+    // The window closes (or the quit question was accepted, or the system asked the program to
+    // end): everything is saved once, then quit; later requests change nothing.
     void close();
     void wire();
 
     bool effects_;
+    bool closed_ = false;
     std::unique_ptr<PreferencesService> prefs_;
     std::unique_ptr<CuePlayer> cues_;
     std::unique_ptr<TrainingStoreService> training_;
