@@ -65,26 +65,35 @@ Item {
             function onChanged() { avatar.setup(root.entry.seat, root.entry.name) }
         }
     }
+    // The name has the whole row beside the avatar (the badges sit on the panel's top edge): a
+    // long name shrinks, then takes a second line, before it is cut.
     Text {
         id: name_label
+        objectName: "seat_name"
         x: avatar.visible ? avatar.x + avatar.width + 6 : 10
-        anchors.verticalCenter: avatar.visible ? avatar.verticalCenter : undefined
-        y: avatar.visible ? 0 : 6
-        width: badges.x - x - 4
+        y: avatar.visible ? avatar.y : 4
+        width: root.width - x - 6
+        height: avatar.visible ? avatar.height : 28
+        verticalAlignment: Text.AlignVCenter
         text: entry ? entry.name : ""
         color: entry ? entry.name_color : UI.TEXT
         font.pixelSize: entry ? entry.name_size : 18
         font.family: UI.font_family
         font.bold: true
+        fontSizeMode: Text.Fit
+        minimumPixelSize: 11
+        wrapMode: Text.WrapAnywhere
+        maximumLineCount: 2
         elide: Text.ElideRight
     }
     Row {
         id: badges
+        objectName: "seat_badges"
         anchors.right: parent.right
-        anchors.rightMargin: 6
-        y: root.compact ? 7 : 8
+        anchors.rightMargin: 8
+        y: -side / 2
         spacing: 2
-        readonly property int side: root.compact ? 22 : 26
+        readonly property int side: root.compact ? 20 : 22
         SeatBadge {
             visible: entry && entry.dealer
             width: badges.side
@@ -148,7 +157,9 @@ Item {
     StatusPill {
         visible: entry && entry.status_visible
         anchors.horizontalCenter: root.compact ? parent.horizontalCenter : stack.horizontalCenter
-        y: root.compact ? root.height - height - 1 : stack.y + stack.height + 4
+        // Always inside the panel, clear of its border.
+        y: root.compact ? root.height - height - 4
+                        : Math.min(stack.y + stack.height + 4, root.height - height - 4)
         text: entry ? entry.status : ""
         pill: entry ? entry.pill : false
         fill: entry ? entry.pill_color : "transparent"

@@ -11,7 +11,7 @@ namespace tallowick::ui {
 // One playing card, painted: a face (rank and suit in the two- or four-colour deck), the back
 // image, or an empty slot. A card that turns face up rises into place over 0.22 s, and a gold
 // ring marks a winning card.
-class CardView : public Painted {
+class CardView : public tallowick::ui::Painted {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int card_id READ card_id WRITE set_card_id NOTIFY card_id_changed)

@@ -9,7 +9,7 @@ namespace tallowick::ui {
 // The drawn glyph of a glyph button: "pause", "play", "more", "close" or "back", centred in
 // the text colour (dimmer when disabled) and 2 px lower while pressed. Line widths and sizes
 // follow 0.18 of the shorter side.
-class GlyphIcon : public Painted {
+class GlyphIcon : public tallowick::ui::Painted {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString glyph READ glyph WRITE set_glyph NOTIFY changed)
@@ -38,7 +38,7 @@ private:
 };
 
 // The settings toggle image: a 56 × 32 pill, green when on, with a round knob at the end.
-class SwitchIcon : public Painted {
+class SwitchIcon : public tallowick::ui::Painted {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool on READ on WRITE set_on NOTIFY changed)

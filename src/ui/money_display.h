@@ -10,7 +10,7 @@ namespace tallowick::ui {
 // A chip amount with its unit, in one of three roles: a seat's "stack", a "wager" in front of
 // a seat (the bet marker) and the "pot" with its caption. The number shrinks to fit its width
 // (never below 12 px) and the content rectangle tells the table where the drawing really is.
-class MoneyDisplay : public Painted {
+class MoneyDisplay : public tallowick::ui::Painted {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qint64 amount READ amount NOTIFY changed)

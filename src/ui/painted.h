@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
 
 namespace tallowick::ui {
 
@@ -10,6 +11,7 @@ namespace tallowick::ui {
 // canvas scale (UI.render_scale) so that a scaled canvas stays sharp.
 class Painted : public QQuickPaintedItem {
     Q_OBJECT
+    QML_ANONYMOUS
 
 public:
     explicit Painted(QQuickItem* parent = nullptr);

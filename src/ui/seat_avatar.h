@@ -9,7 +9,7 @@ namespace tallowick::ui {
 
 // A seat's round portrait, or the first character of its name in the seat slot's accent when
 // there is no portrait. The picture and the accent follow the seat slot, never the name.
-class SeatAvatar : public Painted {
+class SeatAvatar : public tallowick::ui::Painted {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int seat READ seat WRITE set_seat NOTIFY changed)
@@ -56,7 +56,7 @@ private:
 };
 
 // A small round token with "D", "SB" or "BB".
-class SeatBadge : public Painted {
+class SeatBadge : public tallowick::ui::Painted {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE set_text NOTIFY changed)

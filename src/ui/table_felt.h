@@ -8,7 +8,7 @@ namespace tallowick::ui {
 
 // The oval table under everything: rim layers, the felt (green or blue theme), a soft glow,
 // fine grain, inner shadow rings, outlines and the faint name mark.
-class TableFelt : public Painted {
+class TableFelt : public tallowick::ui::Painted {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int theme READ theme WRITE set_theme NOTIFY theme_changed)

@@ -16,7 +16,7 @@ class CardView;
 // The transparent layer over the table that flies cards and chip stacks between widgets and
 // outlines the seat to act with a slow breathing glow. It is idle (no per-frame work) unless a
 // flight is under way or an actor is outlined and not paused.
-class TableMotion : public Painted {
+class TableMotion : public tallowick::ui::Painted {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int flight_count READ flight_count NOTIFY flights_changed)
