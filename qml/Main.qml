@@ -24,6 +24,31 @@ Window {
     // The window closes at once; the shell saves (once) and ends the program.
     onClosing: window.navigator.close_window()
 
+    // How dark the open sheet's or dialog's backdrop is, for the part of the window beside the
+    // canvas; 0 with none open.
+    readonly property real shade: {
+        const top = window.navigator.top
+        if (top === "bet")
+            return bet_view.backdrop_opacity
+        return top === "menu" || top === "info" || top === "confirm" ? 0.88 : 0
+    }
+
+    // Beside the canvas on a wide window: the app's background, lit by the felt's colour
+    // towards the table, and the backdrop of an open sheet or dialog over it.
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: UI.BACKGROUND }
+            GradientStop { position: 0.5; color: window.table_screen.table.felt_theme === 1 ? "#162c40" : "#10342e" }
+            GradientStop { position: 1; color: UI.BACKGROUND }
+        }
+    }
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0.015, 0.025, 0.04, window.shade)
+    }
+
     // Painted widgets render their textures at the canvas's on-screen scale.
     Binding {
         target: UI
@@ -74,6 +99,7 @@ Window {
                 controller: window.lobby
             }
             BetSheet {
+                id: bet_view
                 controller: window.bet_sheet
             }
             MenuSheet {
