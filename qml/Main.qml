@@ -33,15 +33,20 @@ Window {
         return top === "menu" || top === "info" || top === "confirm" ? 0.88 : 0
     }
 
-    // Beside the canvas on a wide window: the app's background, lit by the felt's colour
-    // towards the table, and the backdrop of an open sheet or dialog over it.
+    // Beside the canvas on a wide window: the app's background where it meets the canvas,
+    // turning to the felt's colour towards the window's edges, and the backdrop of an open
+    // sheet or dialog over it.
     Rectangle {
+        id: surround
+        readonly property real edge: Math.max(0, (1 - canvas.width * canvas.scale / Math.max(1, width)) / 2)
+        readonly property color felt: window.table_screen.table.felt_theme === 1 ? "#162c40" : "#10342e"
         anchors.fill: parent
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: UI.BACKGROUND }
-            GradientStop { position: 0.5; color: window.table_screen.table.felt_theme === 1 ? "#162c40" : "#10342e" }
-            GradientStop { position: 1; color: UI.BACKGROUND }
+            GradientStop { position: 0; color: surround.felt }
+            GradientStop { position: surround.edge; color: UI.BACKGROUND }
+            GradientStop { position: 1 - surround.edge; color: UI.BACKGROUND }
+            GradientStop { position: 1; color: surround.felt }
         }
     }
     Rectangle {

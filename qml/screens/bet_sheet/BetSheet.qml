@@ -8,7 +8,7 @@ import Tallowick.App
 BottomSheet {
     id: sheet
     objectName: "bet_sheet"
-    preferred_height: 500
+    preferred_height: 530
     // A light backdrop: the cards, the board and the pot stay readable while sizing.
     backdrop_opacity: 0.35
     keyboard_height: Platform.keyboard_height / Math.max(0.01, UI.render_scale)
