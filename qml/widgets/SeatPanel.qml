@@ -73,15 +73,16 @@ Item {
         x: avatar.visible ? avatar.x + avatar.width + 6 : 10
         y: avatar.visible ? avatar.y : 4
         width: root.width - x - 6
-        height: avatar.visible ? avatar.height : 28
+        height: Math.max(avatar.visible ? avatar.height : 28, cards.y - y - 1)
         verticalAlignment: Text.AlignVCenter
+        lineHeight: lineCount > 1 ? 0.85 : 1
         text: entry ? entry.name : ""
         color: entry ? entry.name_color : UI.TEXT
         font.pixelSize: entry ? entry.name_size : 18
         font.family: UI.font_family
         font.bold: true
         fontSizeMode: Text.Fit
-        minimumPixelSize: 11
+        minimumPixelSize: 10
         wrapMode: Text.WrapAnywhere
         maximumLineCount: 2
         elide: Text.ElideRight
@@ -150,7 +151,8 @@ Item {
         number_size: entry ? entry.stack_size : 21
         x: cards.x + cards.width + 4
         width: Math.max(entry ? entry.stack_min_width : 54, root.width - x - 6)
-        y: root.mine ? cards.y : cards.y - (root.compact ? 8 : 2)
+        // A name on two lines keeps clear of the digits.
+        y: (root.mine ? cards.y : cards.y - (root.compact ? 8 : 2)) + (name_label.lineCount > 1 ? 5 : 0)
         height: root.mine ? 74 : root.compact ? 36 : 44
         Component.onCompleted: if (entry) set_amount(entry.stack, root.model_blind, root.model_bb)
     }

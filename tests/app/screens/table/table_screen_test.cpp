@@ -120,6 +120,8 @@ private slots:
         QVERIFY(h.text(QStringLiteral("turn_label")).startsWith(QStringLiteral("你 · ")));
         QCOMPARE(h.text(QStringLiteral("next_button")), QStringLiteral("下一手 · 保留筹码"));
         QVERIFY(!Harness::shown(h.item(QStringLiteral("fold_button"))));
+        // The result line stands where the felt's name mark was.
+        QVERIFY(!h.item(QStringLiteral("felt"))->property("mark").toBool());
         QVERIFY(
             h.table().log().startsWith(QStringLiteral("牌局 ID  ")));
         // Stored hands are written away from the screen's thread.
@@ -138,6 +140,7 @@ private slots:
         QVERIFY(h.click(QStringLiteral("next_button")));
         QCOMPARE(h.game().hand_number(), 2);
         QVERIFY(h.game().phase() != Phase::Complete);
+        QVERIFY(h.item(QStringLiteral("felt"))->property("mark").toBool());
     }
 
     void a_raise_is_entered_in_big_blinds_and_in_chips()
@@ -546,11 +549,34 @@ private slots:
         QCOMPARE(h.top(), QString());
         const QImage wide = test::grab(*h.window);
         test::save_screen(wide, QStringLiteral("table-1280x800"));
-        // Beside the column, towards the table: the felt's green, darker under the backdrop.
-        const QColor side = wide.pixelColor(wide.width() * 3 / 10, wide.height() / 2);
-        const QColor shaded = covered.pixelColor(covered.width() * 3 / 10, covered.height() / 2);
+        // Beside the column, towards the window's edge: the felt's green, darker under the
+        // backdrop.
+        const QColor side = wide.pixelColor(wide.width() / 20, wide.height() / 2);
+        const QColor shaded = covered.pixelColor(covered.width() / 20, covered.height() / 2);
         QVERIFY2(side.green() > side.red() + 15, qPrintable(side.name()));
         QVERIFY2(shaded.green() < side.green(), qPrintable(shaded.name()));
+    }
+
+    // Names of twelve code points stay whole on every seat of a full table, the dealer's and the
+    // blinds' badges included.
+    void long_names_stay_readable_on_six_seats()
+    {
+        QTemporaryDir dir;
+        Harness h(path_of(dir));
+        const char* names[] = { "Alexandra_12", "一二三四五六七八九十百千", "Maximilian99",
+            "长名字的对手玩家十二个字", "WWWWWWWWWWWW" };
+        for (int slot = 0; slot < 5; ++slot)
+            h.prefs().set_seat_name(slot, names[slot]);
+        ui::Style::instance()->set_motion(false);
+        QVERIFY(start_from_lobby(h, 6));
+        for (int seat = 0; seat < 6; ++seat) {
+            QQuickItem* panel = h.item(QStringLiteral("seat_panel_%1").arg(seat));
+            QQuickItem* name = Harness::find(panel, QStringLiteral("seat_name"));
+            QVERIFY(name);
+            QVERIFY2(!name->property("truncated").toBool(),
+                qPrintable(name->property("text").toString()));
+        }
+        h.shot(QStringLiteral("table-6-long-names"));
     }
 
     void a_refused_action_shows_the_tables_text()
