@@ -63,8 +63,8 @@ bool opens_betting(const Event* first, const Event* event)
     return true;
 }
 
-std::string event_text(const Event& event, const std::vector<std::string>& names,
-    Chips big_blind, bool use_bb, bool opens)
+std::string event_text(const Event& event, const std::vector<std::string>& names, Chips big_blind,
+    bool use_bb, bool opens)
 {
     const auto m = [&](Chips chips) { return money(chips, big_blind, use_bb); };
     switch (event.kind) {
@@ -101,8 +101,8 @@ std::vector<std::string> hand_log(const EventList& events,
 {
     std::vector<std::string> lines;
     for (const Event& event : events)
-        lines.push_back(event_text(
-            event, names, big_blind, use_bb, opens_betting(events.begin(), &event)));
+        lines.push_back(
+            event_text(event, names, big_blind, use_bb, opens_betting(events.begin(), &event)));
     if (!result || !result->showdown)
         return lines;
     for (const auto& [seat, rank] : result->ranks)

@@ -19,8 +19,8 @@ bool opens_betting(const Event* first, const Event* event);
 
 // One line of the hand's action log for an event, with seat names from the table. A street's
 // first bet reads "下注" and its amount; a raise over a bet reads "加注到" and the total.
-std::string event_text(const Event& event, const std::vector<std::string>& names,
-    Chips big_blind, bool use_bb, bool opens = false);
+std::string event_text(const Event& event, const std::vector<std::string>& names, Chips big_blind,
+    bool use_bb, bool opens = false);
 
 // The whole log of a hand: a line per event, then after a showdown each ranked seat's hand and
 // best five cards, then each pot with its shares.

@@ -58,8 +58,9 @@ TEST(EventLog, TheFirstBetOfAStreetIsABet)
 {
     Table t({ 1000, 1000 }, 5, 10, 1);
     ASSERT_EQ(t.start_hand(0), "");
-    play(t, { { 0, "raise", 30 }, { 1, "call" }, { 1, "raise", 40 }, { 0, "raise", 120 },
-                { 1, "call" }, { 1, "check" }, { 0, "raise", 100 } });
+    play(t,
+        { { 0, "raise", 30 }, { 1, "call" }, { 1, "raise", 40 }, { 0, "raise", 120 }, { 1, "call" },
+            { 1, "check" }, { 0, "raise", 100 } });
     const std::vector<std::string> names = { "你", "小夏" };
     const auto lines = hand_log(t.events(), t.result(), names, 10, false);
     std::vector<std::string> actions;

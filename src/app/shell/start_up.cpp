@@ -54,7 +54,7 @@ QuitSignals::QuitSignals(std::function<void()> on_signal, QObject* parent)
         if (::read(signal_sockets[1], &byte, 1) == 1 && on_signal_)
             on_signal_();
     });
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = on_quit_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -75,10 +75,13 @@ QuitSignals::~QuitSignals()
 
 void connect_window(AppShell& shell, QQuickWindow* window)
 {
-    QObject::connect(&shell, &AppShell::quit_requested, window, [window] {
-        window->close();
-        QGuiApplication::exit(0);
-    }, Qt::QueuedConnection);
+    QObject::connect(
+        &shell, &AppShell::quit_requested, window,
+        [window] {
+            window->close();
+            QGuiApplication::exit(0);
+        },
+        Qt::QueuedConnection);
     QObject::connect(window, &QWindow::activeChanged, &shell,
         [&shell, window] { shell.focus_changed(window->isActive()); });
 }

@@ -173,9 +173,8 @@ void BetControl::preview(std::optional<double> value)
     state_.raise_text = view_.current_bet == 0 ? "下注" : "加注到";
     if (number)
         state_.raise_text += " " + money(requested, view_.big_blind, use_bb_);
-    state_.note = low == high
-        ? "本次只能全押到 " + with_unit(high)
-        : "请输入 " + with_unit(low) + "到 " + with_unit(high) + "之间的金额";
+    state_.note = low == high ? "本次只能全押到 " + with_unit(high)
+                              : "请输入 " + with_unit(low) + "到 " + with_unit(high) + "之间的金额";
     state_.quick_selected = -1;
 }
 

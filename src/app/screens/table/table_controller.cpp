@@ -171,8 +171,8 @@ void TableController::next_hand()
     if (game->phase() == Phase::Complete && needs_refill(game->view_for(0))) {
         const int count = session_.player_count();
         navigator_.confirm(QStringLiteral("补码重开本桌？"),
-            qs(fmt::format("所有座位将恢复为 {} BB，重新开始 {} 人练习桌。",
-                session_.starting_bb(), count)),
+            qs(fmt::format(
+                "所有座位将恢复为 {} BB，重新开始 {} 人练习桌。", session_.starting_bb(), count)),
             QStringLiteral("补码并重开"), [this, count] { session_.start_table(count); });
         return;
     }

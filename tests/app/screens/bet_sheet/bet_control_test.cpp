@@ -152,9 +152,8 @@ private slots:
                             << "本次再投入 55 筹码";
         QTest::newRow("6 big blinds") << "preflop" << true << 6.0 << true << "加注到 6 BB"
                                       << Chips(60) << "本次再投入 5.5 BB";
-        QTest::newRow("above the stack") << "preflop" << false << 2000.0 << false
-                                         << "加注到 2,000" << Chips(1000)
-                                         << "请输入 20 筹码到 1,000 筹码之间的金额";
+        QTest::newRow("above the stack") << "preflop" << false << 2000.0 << false << "加注到 2,000"
+                                         << Chips(1000) << "请输入 20 筹码到 1,000 筹码之间的金额";
         QTest::newRow("first bet") << "flop" << false << 30.0 << true << "下注 30" << Chips(30)
                                    << "本次再投入 30 筹码 · 约底池的 150%";
         QTest::newRow("not a number") << "flop" << false << std::nan("") << false << "下注"
@@ -327,22 +326,22 @@ private slots:
             << "preflop" << true << "加注到 2 BB"
             << "2.0 BB"
             << "本次再投入 1.5 BB" << 2.0 << 100.0 << 0.1 << Chips(20) << Chips(1000);
-        QTest::newRow("bet in chips")
-            << "flop" << false << "下注 10"
-            << "10"
-            << "本次再投入 10 筹码 · 约底池的 50%" << 10.0 << 990.0 << 1.0 << Chips(10) << Chips(990);
+        QTest::newRow("bet in chips") << "flop" << false << "下注 10"
+                                      << "10"
+                                      << "本次再投入 10 筹码 · 约底池的 50%" << 10.0 << 990.0 << 1.0
+                                      << Chips(10) << Chips(990);
         QTest::newRow("bet in big blinds")
             << "flop" << true << "下注 1 BB"
             << "1.0 BB"
             << "本次再投入 1 BB · 约底池的 50%" << 1.0 << 99.0 << 0.1 << Chips(10) << Chips(990);
-        QTest::newRow("raise facing a bet")
-            << "flop bet" << false << "加注到 40"
-            << "40"
-            << "本次再投入 40 筹码 · 约底池的 33%" << 40.0 << 990.0 << 1.0 << Chips(40) << Chips(990);
-        QTest::newRow("all-in only in chips")
-            << "all-in only" << false << "加注到 15"
-            << "15"
-            << "筹码不足最小加注，仅可全押到 15 筹码" << 15.0 << 15.0 << 1.0 << Chips(15) << Chips(15);
+        QTest::newRow("raise facing a bet") << "flop bet" << false << "加注到 40"
+                                            << "40"
+                                            << "本次再投入 40 筹码 · 约底池的 33%" << 40.0 << 990.0
+                                            << 1.0 << Chips(40) << Chips(990);
+        QTest::newRow("all-in only in chips") << "all-in only" << false << "加注到 15"
+                                              << "15"
+                                              << "筹码不足最小加注，仅可全押到 15 筹码" << 15.0
+                                              << 15.0 << 1.0 << Chips(15) << Chips(15);
         QTest::newRow("all-in only in big blinds")
             << "all-in only" << true << "加注到 1.5 BB"
             << "1.5 BB"

@@ -451,8 +451,8 @@ private slots:
         QVERIFY(h.item(QStringLiteral("amount_field"))->hasActiveFocus());
         const Legal legal = h.game().legal_actions(0);
         const Chips street_bet = h.game().seat(0).street_bet;
-        const QString verb
-            = h.game().view_for(0).current_bet == 0 ? QStringLiteral("下注 ") : QStringLiteral("加注到 ");
+        const QString verb = h.game().view_for(0).current_bet == 0 ? QStringLiteral("下注 ")
+                                                                   : QStringLiteral("加注到 ");
         QVERIFY(legal.min_raise_to > 6 && legal.max_raise_to >= 60);
 
         // A quick size stays marked until the amount changes.
@@ -500,8 +500,7 @@ private slots:
         QVERIFY(!h.game().seat(0).folded);
         QVERIFY(!h.session().paused());
 
-        auto* tips
-            = h.engine.singletonInstance<ui::Tips*>(qmlTypeId("Tallowick", 1, 0, "Tips"));
+        auto* tips = h.engine.singletonInstance<ui::Tips*>(qmlTypeId("Tallowick", 1, 0, "Tips"));
         QVERIFY(tips);
         QQuickItem* call = h.item(QStringLiteral("check_call_button"));
         const QPointF under = call->mapToScene(QPointF(call->width() / 2, 4));
@@ -510,8 +509,8 @@ private slots:
         QVERIFY(!call->property("hovered").toBool());
         QVERIFY(!tips->shown());
         QQuickItem* seat = h.item(QStringLiteral("seat_panel_1"));
-        QTest::mouseMove(h.window,
-            seat->mapToScene(QPointF(seat->width() / 2, seat->height() / 2)).toPoint());
+        QTest::mouseMove(
+            h.window, seat->mapToScene(QPointF(seat->width() / 2, seat->height() / 2)).toPoint());
         QTest::qWait(ui::Tips::HOVER_DELAY_MS + 150);
         QVERIFY(!tips->shown());
         h.key(Qt::Key_Escape);
