@@ -52,8 +52,10 @@ void BetSheetController::refresh()
         decision.hole[static_cast<qsizetype>(i)] = int(view.seats[0].hole[i]);
     for (std::size_t i = 0; i < view.board.size() && i < 5; ++i)
         decision.board[static_cast<qsizetype>(i)] = int(view.board[i]);
+    const bool use_bb = prefs_.prefs().use_bb;
     decision.pot_text = QStringLiteral("底池 ")
-        + QString::fromStdString(money(view.pot, view.big_blind, prefs_.prefs().use_bb));
+        + QString::fromStdString(money(view.pot, view.big_blind, use_bb))
+        + (use_bb ? QString() : QStringLiteral(" 筹码"));
     decision.four_color = prefs_.prefs().four_color;
     if (!(controls == controls_) || !(decision == decision_)) {
         controls_ = controls;
