@@ -474,8 +474,8 @@ private slots:
         QCOMPARE(h.text(QStringLiteral("amount_note")),
             QStringLiteral("本次再投入 %1 筹码").arg(60 - street_bet));
         QCOMPARE(h.item(QStringLiteral("amount_slider"))->property("value").toLongLong(), 60);
-        QCOMPARE(h.bet_sheet().pot_text(),
-            QStringLiteral("底池 %1 筹码").arg(h.game().view_for(0).pot));
+        QCOMPARE(
+            h.bet_sheet().pot_text(), QStringLiteral("底池 %1 筹码").arg(h.game().view_for(0).pot));
         QCOMPARE(h.text(QStringLiteral("amount_field")), QStringLiteral("60"));
         h.shot(QStringLiteral("sheet-bet-typed"));
         QTest::keyClick(h.window, Qt::Key_Return);
