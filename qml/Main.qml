@@ -25,7 +25,38 @@ Window {
     required property LearningController learning
     required property SupportController support
 
-    onClosing: (close) => { close.accepted = false; window.navigator.close_window() }
+    // The window closes at once; the shell saves (once) and ends the program.
+    onClosing: window.navigator.close_window()
+
+    // How dark the open sheet's or dialog's backdrop is, for the part of the window beside the
+    // canvas; 0 with none open.
+    readonly property real shade: {
+        const top = window.navigator.top
+        if (top === "bet")
+            return bet_view.backdrop_opacity
+        return top === "menu" || top === "info" || top === "confirm" ? 0.88 : 0
+    }
+
+    // Beside the canvas on a wide window: the app's background where it meets the canvas,
+    // turning to the felt's colour towards the window's edges, and the backdrop of an open
+    // sheet or dialog over it.
+    Rectangle {
+        id: surround
+        readonly property real edge: Math.max(0, (1 - canvas.width * canvas.scale / Math.max(1, width)) / 2)
+        readonly property color felt: window.table_screen.table.felt_theme === 1 ? "#162c40" : "#10342e"
+        anchors.fill: parent
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: surround.felt }
+            GradientStop { position: surround.edge; color: UI.BACKGROUND }
+            GradientStop { position: 1 - surround.edge; color: UI.BACKGROUND }
+            GradientStop { position: 1; color: surround.felt }
+        }
+    }
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0.015, 0.025, 0.04, window.shade)
+    }
 
     // Painted widgets render their textures at the canvas's on-screen scale.
     Binding {
@@ -77,6 +108,7 @@ Window {
                 controller: window.lobby
             }
             BetSheet {
+                id: bet_view
                 controller: window.bet_sheet
             }
             MenuSheet {

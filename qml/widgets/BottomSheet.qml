@@ -12,6 +12,8 @@ Item {
     default property alias content: column.data
     property alias footer: footer_row.data
     readonly property bool narrow: width < 850
+    // How much the backdrop darkens the screen under the panel.
+    property real backdrop_opacity: 0.88
     readonly property alias scroller: area.scroller
     signal closed
 
@@ -34,9 +36,11 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: Qt.rgba(0.015, 0.025, 0.04, 0.88)
+        color: Qt.rgba(0.015, 0.025, 0.04, root.backdrop_opacity)
+        // Takes the pointer's hover too, so nothing under the sheet shows its tooltip.
         MouseArea {
             anchors.fill: parent
+            hoverEnabled: true
             onClicked: root.close()
         }
     }
@@ -51,7 +55,10 @@ Item {
         color: UI.PANEL
         border.width: 1
         border.color: "#30434a"
-        MouseArea { anchors.fill: parent }
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+        }
 
         Item {
             id: header

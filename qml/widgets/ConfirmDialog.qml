@@ -36,7 +36,11 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Qt.rgba(0.02, 0.035, 0.05, 0.9)
-        MouseArea { anchors.fill: parent }
+        // Takes the pointer's hover too, so nothing under the dialog shows its tooltip.
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+        }
     }
     Rectangle {
         id: panel

@@ -65,26 +65,36 @@ Item {
             function onChanged() { avatar.setup(root.entry.seat, root.entry.name) }
         }
     }
+    // The name has the whole row beside the avatar (the badges sit on the panel's top edge): a
+    // long name shrinks, then takes a second line, before it is cut.
     Text {
         id: name_label
+        objectName: "seat_name"
         x: avatar.visible ? avatar.x + avatar.width + 6 : 10
-        anchors.verticalCenter: avatar.visible ? avatar.verticalCenter : undefined
-        y: avatar.visible ? 0 : 6
-        width: badges.x - x - 4
+        y: avatar.visible ? avatar.y : 4
+        width: root.width - x - 6
+        height: Math.max(avatar.visible ? avatar.height : 28, cards.y - y - 1)
+        verticalAlignment: Text.AlignVCenter
+        lineHeight: lineCount > 1 ? 0.85 : 1
         text: root.entry ? root.entry.name : ""
         color: root.entry ? root.entry.name_color : UI.TEXT
         font.pixelSize: root.entry ? root.entry.name_size : 18
         font.family: UI.font_family
         font.bold: true
+        fontSizeMode: Text.Fit
+        minimumPixelSize: 10
+        wrapMode: Text.WrapAnywhere
+        maximumLineCount: 2
         elide: Text.ElideRight
     }
     Row {
         id: badges
+        objectName: "seat_badges"
         anchors.right: parent.right
-        anchors.rightMargin: 6
-        y: root.compact ? 7 : 8
+        anchors.rightMargin: 8
+        y: -side / 2
         spacing: 2
-        readonly property int side: root.compact ? 22 : 26
+        readonly property int side: root.compact ? 20 : 22
         SeatBadge {
             visible: root.entry && root.entry.dealer
             width: badges.side
@@ -141,14 +151,17 @@ Item {
         number_size: root.entry ? root.entry.stack_size : 21
         x: cards.x + cards.width + 4
         width: Math.max(root.entry ? root.entry.stack_min_width : 54, root.width - x - 6)
-        y: root.mine ? cards.y : cards.y - (root.compact ? 8 : 2)
+        // A name on two lines keeps clear of the digits.
+        y: (root.mine ? cards.y : cards.y - (root.compact ? 8 : 2)) + (name_label.lineCount > 1 ? 5 : 0)
         height: root.mine ? 74 : root.compact ? 36 : 44
         Component.onCompleted: if (root.entry) set_amount(root.entry.stack, root.model_blind, root.model_bb)
     }
     StatusPill {
         visible: root.entry && root.entry.status_visible
         anchors.horizontalCenter: root.compact ? parent.horizontalCenter : stack.horizontalCenter
-        y: root.compact ? root.height - height - 1 : stack.y + stack.height + 4
+        // Always inside the panel, clear of its border.
+        y: root.compact ? root.height - height - 4
+                        : Math.min(stack.y + stack.height + 4, root.height - height - 4)
         text: root.entry ? root.entry.status : ""
         pill: root.entry ? root.entry.pill : false
         fill: root.entry ? root.entry.pill_color : "transparent"

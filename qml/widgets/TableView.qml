@@ -50,8 +50,11 @@ Item {
     }
 
     TableFelt {
+        objectName: "felt"
         anchors.fill: parent
         theme: root.model ? root.model.felt_theme : 0
+        // The result line never sits on the name mark.
+        mark: !root.model || root.model.result_text === ""
     }
 
     Column {

@@ -61,11 +61,13 @@ std::string action_word(std::string_view action)
     return "加到";
 }
 
-std::string opponent_action_word(Action action)
+// A street's first bet after the flop is "下注"; a raise over a bet (or before the flop, over the
+// big blind) is "加注".
+std::string opponent_action_word(const PublicAction& action)
 {
-    switch (action) {
+    switch (action.action) {
     case Action::Raise:
-        return "加注";
+        return action.raises == 0 && !action.board.empty() ? "下注" : "加注";
     case Action::Call:
         return "跟注";
     case Action::Check:
@@ -252,11 +254,11 @@ void add_hand_notes(const Inputs& in, std::vector<std::string>& notes)
         std::string name;
         if (it->seat >= 0 && it->seat < static_cast<int>(in.view.seats.size()))
             name = in.view.seats[static_cast<std::size_t>(it->seat)].name;
+        const std::string word = opponent_action_word(*it);
         std::string raise;
-        if (it->action == Action::Raise)
+        if (word == "加注")
             raise = "，比此前下注提高 " + in.m(it->size);
-        notes.push_back(fmt::format(
-            "最近一项对手行动是{}{}{}。", name, opponent_action_word(it->action), raise));
+        notes.push_back(fmt::format("最近一项对手行动是{}{}{}。", name, word, raise));
         break;
     }
     if (in.cost > 0 && in.hero && in.cost == in.hero->stack)

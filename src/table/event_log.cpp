@@ -1,5 +1,7 @@
 #include "table/event_log.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 namespace tallowick {
@@ -16,6 +18,16 @@ const std::string& name_of(const std::vector<std::string>& names, int seat)
 
 constexpr std::string_view ACTION_WORDS[] = { "弃牌", "过牌", "跟注", "加注" };
 
+// Thousands separated by ",", as every amount on the screens is: 1,000 and 1,000.5.
+std::string grouped(std::string text)
+{
+    const std::size_t start = text.starts_with('-') ? 1 : 0;
+    const std::size_t end = std::min(text.find('.'), text.size());
+    for (std::size_t i = end; i > start + 3; i -= 3)
+        text.insert(i - 3, ",");
+    return text;
+}
+
 std::string_view street_word(std::size_t board_size)
 {
     return board_size <= 3 ? "翻牌" : board_size == 4 ? "转牌" : "河牌";
@@ -26,18 +38,33 @@ std::string_view street_word(std::size_t board_size)
 std::string money(Chips chips, Chips big_blind, bool use_bb)
 {
     if (!use_bb || big_blind <= 0)
-        return std::to_string(chips);
+        return grouped(std::to_string(chips));
     std::string text
         = fmt::format("{:.1f}", static_cast<double>(chips) / static_cast<double>(big_blind));
     if (text.ends_with(".0"))
         text.resize(text.size() - 2);
     if (text == "-0")
         text = "0";
-    return fmt::format("{} BB", text);
+    return fmt::format("{} BB", grouped(text));
 }
 
-std::string event_text(
-    const Event& event, const std::vector<std::string>& names, Chips big_blind, bool use_bb)
+bool opens_betting(const Event* first, const Event* event)
+{
+    if (event->kind != EventKind::Action || event->action != Action::Raise
+        || event->phase == Phase::Preflop)
+        return false;
+    for (const Event* it = event; it != first;) {
+        --it;
+        if (it->kind == EventKind::Street)
+            return true;
+        if (it->kind == EventKind::Action && it->action == Action::Raise)
+            return false;
+    }
+    return true;
+}
+
+std::string event_text(const Event& event, const std::vector<std::string>& names, Chips big_blind,
+    bool use_bb, bool opens)
 {
     const auto m = [&](Chips chips) { return money(chips, big_blind, use_bb); };
     switch (event.kind) {
@@ -47,6 +74,9 @@ std::string event_text(
         return fmt::format("{} 下盲注 {}", name_of(names, event.seat), m(event.amount));
     case EventKind::Action: {
         std::string amount;
+        if (event.action == Action::Raise && opens)
+            return fmt::format("{} 下注 {}{}", name_of(names, event.seat), m(event.to),
+                event.all_in ? "（全押）" : "");
         if (event.action == Action::Raise)
             amount = fmt::format("到 {}", m(event.to));
         else if (event.action == Action::Call)
@@ -71,7 +101,8 @@ std::vector<std::string> hand_log(const EventList& events,
 {
     std::vector<std::string> lines;
     for (const Event& event : events)
-        lines.push_back(event_text(event, names, big_blind, use_bb));
+        lines.push_back(
+            event_text(event, names, big_blind, use_bb, opens_betting(events.begin(), &event)));
     if (!result || !result->showdown)
         return lines;
     for (const auto& [seat, rank] : result->ranks)

@@ -163,7 +163,10 @@ void CardView::paint_card(
     }
     const bool face = card >= 0;
     const QRectF body = rect.adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setBrush(face ? QColor(0xf4, 0xef, 0xe3) : QColor(0x14, 0x2e, 0x40));
+    // A card of the winning hand is lit gold, so the hand shows at a glance.
+    p.setBrush(!face    ? QColor(0x14, 0x2e, 0x40)
+            : highlight ? QColor(0xfb, 0xe6, 0xae)
+                        : QColor(0xf4, 0xef, 0xe3));
     p.setPen(QPen(face ? QColor(0xd5, 0xc9, 0xad) : QColor(0x47, 0x60, 0x6b), 1));
     p.drawRoundedRect(body, radius, radius);
 
@@ -178,7 +181,7 @@ void CardView::paint_card(
     }
     if (highlight) {
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(ui.GOLD, 3));
+        p.setPen(QPen(ui.GOLD, 4));
         p.drawRoundedRect(
             rect.adjusted(-1, -1, 1, 1).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     }

@@ -21,7 +21,7 @@ QString MoneyDisplay::grouped_number(qint64 chips, qint64 big_blind, bool use_bb
     QString text = QString::fromStdString(money(chips, big_blind, use_bb));
     if (text.endsWith(QStringLiteral(" BB")))
         text.chop(3);
-    QString whole = text.section(QLatin1Char('.'), 0, 0);
+    QString whole = text.section(QLatin1Char('.'), 0, 0).remove(QLatin1Char(','));
     const QString fraction = text.contains(QLatin1Char('.'))
         ? QStringLiteral(".") + text.section(QLatin1Char('.'), 1)
         : QString();
@@ -129,7 +129,7 @@ void MoneyDisplay::arrange()
         // The unit sits right under the digits. The CJK font's ascent and line height are far
         // taller than digits and Latin capitals, so the block is measured on cap heights; the
         // gap leaves room for the taller Chinese unit.
-        const double gap = 4;
+        const double gap = 6;
         const double block = number_metrics.capHeight() + gap + unit_metrics.capHeight();
         const double top = std::max(0.0, (h - block) / 2);
         number_at_ = { (w - number_w) / 2, top + number_metrics.capHeight() };

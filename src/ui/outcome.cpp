@@ -15,6 +15,14 @@ Chips Outcome::net(const HandResult& result, int seat)
     return won - paid;
 }
 
+bool Outcome::took_part(const HandResult& result, int seat)
+{
+    const auto payout = result.payouts.find(seat);
+    const auto index = static_cast<std::size_t>(seat);
+    return (payout != result.payouts.end() && payout->second > 0)
+        || (index < result.contributions.size() && result.contributions[index] > 0);
+}
+
 std::string Outcome::net_text(Chips net, Chips big_blind, bool use_bb)
 {
     if (net > 0)

@@ -15,6 +15,15 @@ TableFelt::TableFelt(QQuickItem* parent)
 {
 }
 
+void TableFelt::set_mark(bool shown)
+{
+    if (shown == mark_)
+        return;
+    mark_ = shown;
+    emit mark_changed();
+    update();
+}
+
 void TableFelt::set_theme(int theme)
 {
     theme = theme == 1 ? 1 : 0;
@@ -79,6 +88,8 @@ void TableFelt::paint(QPainter* painter)
     p.setPen(QPen(QColor::fromRgbF(0.95f, 0.85f, 0.6f, 0.22f), 1));
     p.drawPolygon(ring(0.985));
 
+    if (!mark_)
+        return;
     const QString mark = QStringLiteral("T A L L O W I C K");
     const QFont f = font(11, true);
     p.setFont(f);

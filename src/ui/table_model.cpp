@@ -140,6 +140,8 @@ QString TableModel::status_of(const View& view, const Seat& seat, bool paused, b
     if (!seat.in_hand)
         return QStringLiteral("已出局");
     if (view.phase == Phase::Complete && view.result) {
+        if (!Outcome::took_part(*view.result, seat.id))
+            return seat.folded ? QStringLiteral("已弃牌") : QString();
         const Chips net = Outcome::net(*view.result, seat.id);
         const auto rank = view.result->ranks.find(seat.id);
         if (view.result->showdown && rank != view.result->ranks.end())
@@ -170,7 +172,8 @@ QString TableModel::status_of(const View& view, const Seat& seat, bool paused, b
         case Action::Call:
             return QStringLiteral("跟注");
         case Action::Raise:
-            return QStringLiteral("加注");
+            return opens_betting(view.events.begin(), &*it) ? QStringLiteral("下注")
+                                                            : QStringLiteral("加注");
         case Action::Fold:
             return QStringLiteral("已弃牌");
         }
@@ -325,7 +328,7 @@ void TableModel::fill_seat(SeatEntry& e, const Seat& seat, int count)
               .arg(e.name, seat.style.empty() ? QString() : QStringLiteral(" · ") + qs(seat.style),
                   qs(money(seat.stack, view.big_blind, use_bb_)),
                   qs(money(seat.street_bet, view.big_blind, use_bb_)));
-    if (complete && view.result) {
+    if (complete && view.result && Outcome::took_part(*view.result, seat.id)) {
         hover += QStringLiteral("\n分得 ") + qs(money(payout, view.big_blind, use_bb_))
             + QStringLiteral(" · ")
             + qs(Outcome::net_text(Outcome::net(*view.result, seat.id), view.big_blind, use_bb_));

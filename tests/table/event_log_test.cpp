@@ -17,6 +17,11 @@ TEST(EventLog, MoneyTextInChipsAndBigBlinds)
     EXPECT_EQ(money(255, 10, true), "25.5 BB");
     EXPECT_EQ(money(0, 10, true), "0 BB");
     EXPECT_EQ(money(5, 10, true), "0.5 BB");
+    EXPECT_EQ(money(999, 10, false), "999");
+    EXPECT_EQ(money(1000, 10, false), "1,000");
+    EXPECT_EQ(money(-1250000, 10, false), "-1,250,000");
+    EXPECT_EQ(money(10005, 10, true), "1,000.5 BB");
+    EXPECT_EQ(money(-10000, 10, true), "-1,000 BB");
 }
 
 TEST(EventLog, AllInCallsAndRaisesReadAsTheyHappened)
@@ -45,6 +50,29 @@ TEST(EventLog, AllInCallsAndRaisesReadAsTheyHappened)
     play(u, { { 0, "raise", 400 }, { 1, "all_in" } });
     EXPECT_EQ(event_text(u.events()[4], names, 10, true), "小夏 跟注 29 BB（全押）");
     EXPECT_EQ(event_text(u.events()[5], names, 10, true), "你 收回未被跟注的 10 BB");
+}
+
+// After the flop the first bet of a street reads "下注" and its amount; a raise over it, and every
+// raise before the flop (over the big blind), reads "加注到" and the total.
+TEST(EventLog, TheFirstBetOfAStreetIsABet)
+{
+    Table t({ 1000, 1000 }, 5, 10, 1);
+    ASSERT_EQ(t.start_hand(0), "");
+    play(t,
+        { { 0, "raise", 30 }, { 1, "call" }, { 1, "raise", 40 }, { 0, "raise", 120 }, { 1, "call" },
+            { 1, "check" }, { 0, "raise", 100 } });
+    const std::vector<std::string> names = { "你", "小夏" };
+    const auto lines = hand_log(t.events(), t.result(), names, 10, false);
+    std::vector<std::string> actions;
+    for (const std::string& line : lines)
+        if (line.find("下注 ") != std::string::npos || line.find("加注") != std::string::npos)
+            actions.push_back(line);
+    const std::vector<std::string> expected
+        = { "你 加注到 30", "小夏 下注 40", "你 加注到 120", "你 下注 100" };
+    EXPECT_EQ(actions, expected);
+    const EventList& events = t.events();
+    EXPECT_FALSE(opens_betting(events.begin(), &events[0]));
+    EXPECT_TRUE(opens_betting(events.begin(), &events.back()));
 }
 
 } // namespace

@@ -41,7 +41,7 @@ private slots:
         QTest::newRow("zero") << qint64(0) << true << QStringLiteral("0 BB");
         QTest::newRow("250 chips") << qint64(250) << true << QStringLiteral("25 BB");
         QTest::newRow("255 chips") << qint64(255) << true << QStringLiteral("25.5 BB");
-        QTest::newRow("chip mode") << qint64(1234) << false << QStringLiteral("1234");
+        QTest::newRow("chip mode, grouped") << qint64(1234) << false << QStringLiteral("1,234");
     }
     void money_text()
     {

@@ -95,7 +95,7 @@ private slots:
         money.setSize(QSizeF(54, 44));
         money.set_amount(1000, 10, false);
         QCOMPARE(money.unit_text(), QStringLiteral("筹码"));
-        QCOMPARE(money.hover_text(), QStringLiteral("剩余筹码 1000"));
+        QCOMPARE(money.hover_text(), QStringLiteral("剩余筹码 1,000"));
         money.set_amount(123456789, 10, false);
         QVERIFY(money.fitted_size() < 21);
         QCOMPARE(money.fitted_size(), 12); // never below 12, even when it cannot fit

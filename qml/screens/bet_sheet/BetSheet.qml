@@ -8,7 +8,9 @@ import Tallowick.App
 BottomSheet {
     id: sheet
     objectName: "bet_sheet"
-    preferred_height: 540
+    preferred_height: 530
+    // A light backdrop: the cards, the board and the pot stay readable while sizing.
+    backdrop_opacity: 0.35
     keyboard_height: Platform.keyboard_height / Math.max(0.01, UI.render_scale)
 
     required property BetSheetController controller
@@ -30,13 +32,56 @@ BottomSheet {
 
     Connections {
         target: sheet.controller
-        function onAmount_changed() { field.text = sheet.controller.field_text }
+        function onAmount_changed() {
+            if (field.text !== sheet.controller.field_text)
+                field.text = sheet.controller.field_text
+        }
         function onFocus_amount_field() { sheet.focus_field() }
     }
 
+    // The decision in view while sizing: your two cards, the board and the pot.
+    Row {
+        id: strip
+        objectName: "decision_strip"
+        width: sheet.inner
+        height: 52
+        spacing: 5
+        // The qmllint of Qt 6.4 takes the document's ids for unqualified names inside a delegate,
+        // though they resolve there at run time.
+        // qmllint disable unqualified
+        Repeater {
+            model: 7
+            CardView {
+                id: strip_card
+                required property int index
+                objectName: "strip_card_" + strip_card.index
+                readonly property int value: strip_card.index < 2 ? sheet.controller.hole[strip_card.index]
+                                                                  : sheet.controller.board[strip_card.index - 2]
+                width: 34
+                height: 50
+                y: 1
+                motion: false
+                four_color: sheet.controller.four_color
+                onValueChanged: set_card(strip_card.value, four_color, false)
+                Component.onCompleted: set_card(strip_card.value, four_color, false)
+            }
+        }
+        // qmllint enable unqualified
+        Text {
+            y: (strip.height - height) / 2
+            width: strip.width - 7 * 39
+            horizontalAlignment: Text.AlignRight
+            text: sheet.controller.pot_text
+            color: UI.GOLD
+            font.pixelSize: 18
+            font.bold: true
+            font.family: UI.font_family
+            elide: Text.ElideRight
+        }
+    }
     Caption {
         width: sheet.inner
-        text: "“加到”是你本轮的总投入。选好金额后，点下方按钮确认。"
+        text: "“加到”是你本轮的总投入，点下方按钮确认。"
     }
     Row {
         width: sheet.inner
@@ -77,8 +122,9 @@ BottomSheet {
                 selectionColor: UI.GOLD
                 selectedTextColor: UI.BACKGROUND
                 onTextEdited: sheet.controller.amount_edited(text)
-                onAccepted: sheet.controller.apply_amount_field()
-                onActiveFocusChanged: if (!activeFocus) sheet.controller.apply_amount_field()
+                onAccepted: sheet.controller.amount_entered()
+                // Focus selects the amount, so typing replaces it.
+                onActiveFocusChanged: activeFocus ? selectAll() : sheet.controller.apply_amount_field()
             }
         }
         KitButton {
@@ -108,10 +154,13 @@ BottomSheet {
         color: UI.TEXT
     }
     Grid {
-        id: quick
+        id: quick_grid
         width: sheet.inner
         columns: 4
         spacing: 8
+        // The qmllint of Qt 6.4 takes the document's ids for unqualified names inside a delegate,
+        // though they resolve there at run time.
+        // qmllint disable unqualified
         Repeater {
             model: sheet.controller.quick
             KitButton {
@@ -119,16 +168,18 @@ BottomSheet {
                 required property int index
                 required property string modelData
                 objectName: "quick_" + index
-                width: (quick.width - 3 * quick.spacing) / 4
+                width: (quick_grid.width - 3 * quick_grid.spacing) / 4
                 requested_height: 48
                 font_size: 17
                 text: quick_button.modelData
                 tooltip: "仅填入本轮下注总额；必要时调整到合法范围，之后点击加注确认。"
                 enabled: sheet.controller.raise_enabled
+                color: quick_button.index === sheet.controller.quick_selected ? UI.GOLD : UI.SECONDARY
                 scroller: sheet.scroller
                 onClicked: sheet.controller.quick_size(quick_button.index)
             }
         }
+        // qmllint enable unqualified
     }
 
     footer: [
@@ -148,7 +199,7 @@ BottomSheet {
             color: UI.ACTION_RAISE
             text: sheet.controller.raise_text
             tooltip: "提交上方选定的本轮总额；R 键可聚焦输入框"
-            enabled: sheet.controller.raise_enabled
+            enabled: sheet.controller.raise_enabled && sheet.controller.submittable
             onClicked: sheet.controller.submit_raise()
         }
     ]

@@ -75,12 +75,13 @@ Rectangle {
                         required property string level
                         required property string tooltip
                         objectName: "opponent_" + seat
-                        width: (grid.width - 4 * grid.spacing) / 5
+                        // The qmllint of Qt 6.4 takes the document's ids for unqualified names
+                        // inside a delegate, though they resolve there at run time.
+                        width: (grid.width - 4 * grid.spacing) / 5 // qmllint disable unqualified
                         height: 128
-                        radius: 14
-                        color: UI.CARD
-                        border.width: 1
-                        border.color: UI.BORDER
+                        // A plain tile: it only shows who sits there, so it does not look like a
+                        // button.
+                        color: "transparent"
                         Column {
                             anchors.centerIn: parent
                             spacing: 4

@@ -75,6 +75,18 @@ Item {
             model: root.controller.table
             onSeat_selected: (seat) => root.controller.seat_details(seat)
         }
+        // While paused the felt says so, with the way back right on it.
+        PrimaryButton {
+            objectName: "resume_button"
+            visible: root.controller.paused
+            width: 220
+            requested_height: 72
+            x: (parent.width - width) / 2
+            y: table_view.y + (table_view.height - height) / 2
+            text: "继续"
+            tooltip: "继续牌局（P）"
+            onClicked: root.controller.toggle_pause()
+        }
 
         // Action dock.
         Column {

@@ -12,10 +12,10 @@ SheetController::SheetController(Navigator& navigator, TableSession& session, QO
 {
 }
 
-void SheetController::register_sheet(const QString& layer, const QString& item)
+void SheetController::register_sheet(
+    const QString& layer, const QString& item, const QString& focus)
 {
-    navigator_.add_layer(
-        { layer, [this] { return open_; }, [this] { close(); }, item, "sheet_close" });
+    navigator_.add_layer({ layer, [this] { return open_; }, [this] { close(); }, item, focus });
 }
 
 void SheetController::show(const QString& heading)

@@ -36,8 +36,10 @@ signals:
     void closing();
 
 protected:
-    // Adds the sheet's layer: its root item and the close button that takes focus.
-    void register_sheet(const QString& layer, const QString& item);
+    // Adds the sheet's layer: its root item and the control that takes focus when it opens
+    // (its close button unless the sheet names another).
+    void register_sheet(const QString& layer, const QString& item,
+        const QString& focus = QStringLiteral("sheet_close"));
     void show(const QString& heading);
 
     Navigator& navigator_;

@@ -429,6 +429,9 @@ void AppShell::focus_changed(bool focused)
 
 void AppShell::close()
 {
+    if (closed_)
+        return;
+    closed_ = true;
     session_->save_and_flush();
     prefs_->save();
     emit quit_requested();

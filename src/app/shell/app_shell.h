@@ -83,7 +83,8 @@ private:
     void redraw();
     // Fills home from the table, the saving status, the training profile and the recent hands.
     void update_home();
-    // The window closes (or the quit question was accepted): everything is saved, then quit.
+    // The window closes (or the quit question was accepted, or the system asked the program to
+    // end): everything is saved once, then quit; later requests change nothing.
     void close();
     void wire();
     // Settings closed, saved or not: the page below shows the current state and the table goes on.
@@ -100,6 +101,7 @@ private:
     bool first_run_;
     // What read-only data is missing, or empty when every table was found.
     QString data_notice_;
+    bool closed_ = false;
     std::unique_ptr<PreferencesService> prefs_;
     std::unique_ptr<CuePlayer> cues_;
     std::unique_ptr<TrainingStoreService> training_;

@@ -4,11 +4,18 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
+#include <array>
+#include <cerrno>
+#include <csignal>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "app/shell/app_shell.h"
 #include "ui/app_font.h"
@@ -17,6 +24,67 @@ Q_IMPORT_QML_PLUGIN(TallowickPlugin)
 Q_IMPORT_QML_PLUGIN(Tallowick_AppPlugin)
 
 namespace tallowick::app {
+
+namespace {
+
+constexpr std::array<int, 3> QUIT_SIGNALS = { SIGTERM, SIGINT, SIGHUP };
+// The socket pair of the one QuitSignals: the handler writes to [0], the event loop reads [1].
+int signal_sockets[2] = { -1, -1 };
+struct sigaction previous_actions[QUIT_SIGNALS.size()];
+
+extern "C" void on_quit_signal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    (void)!::write(signal_sockets[0], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+QuitSignals::QuitSignals(std::function<void()> on_signal, QObject* parent)
+    : QObject(parent)
+    , on_signal_(std::move(on_signal))
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signal_sockets) != 0)
+        return;
+    notifier_ = new QSocketNotifier(signal_sockets[1], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] {
+        char byte = 0;
+        if (::read(signal_sockets[1], &byte, 1) == 1 && on_signal_)
+            on_signal_();
+    });
+    struct sigaction action { };
+    action.sa_handler = on_quit_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < QUIT_SIGNALS.size(); ++i)
+        ::sigaction(QUIT_SIGNALS[i], &action, &previous_actions[i]);
+}
+
+QuitSignals::~QuitSignals()
+{
+    if (!notifier_)
+        return;
+    for (std::size_t i = 0; i < QUIT_SIGNALS.size(); ++i)
+        ::sigaction(QUIT_SIGNALS[i], &previous_actions[i], nullptr);
+    ::close(signal_sockets[0]);
+    ::close(signal_sockets[1]);
+    signal_sockets[0] = signal_sockets[1] = -1;
+}
+
+void connect_window(AppShell& shell, QQuickWindow* window)
+{
+    QObject::connect(
+        &shell, &AppShell::quit_requested, window,
+        [window] {
+            window->close();
+            QGuiApplication::exit(0);
+        },
+        Qt::QueuedConnection);
+    QObject::connect(window, &QWindow::activeChanged, &shell,
+        [&shell, window] { shell.focus_changed(window->isActive()); });
+}
 
 int start_up(int argc, char* argv[])
 {
@@ -59,10 +127,8 @@ int start_up(int argc, char* argv[])
     if (!canvas)
         return 1;
     shell.attach(canvas);
-    QObject::connect(&shell, &AppShell::quit_requested, &app, &QGuiApplication::quit,
-        Qt::QueuedConnection);
-    QObject::connect(window, &QWindow::activeChanged, &shell,
-        [&shell, window] { shell.focus_changed(window->isActive()); });
+    connect_window(shell, window);
+    const QuitSignals signals_([&shell] { shell.navigator().close_window(); });
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &shell,
         [&shell](Qt::ApplicationState state) { shell.focus_changed(state == Qt::ApplicationActive); });
     if (arguments.contains(QStringLiteral("--smoke-test")))

@@ -60,6 +60,7 @@ void BetControl::sync(const View& view)
     if (key != decision_key_) {
         selected_raise_ = raise_sizing::clamp_target(view.legal.min_raise_to, view.legal);
         decision_key_ = std::move(key);
+        quick_index_ = -1;
     }
     sync_amount();
 }
@@ -75,6 +76,8 @@ void BetControl::select(Chips target, Chips requested)
 {
     if (target == 0)
         return;
+    if (target != selected_raise_)
+        quick_index_ = -1;
     selected_raise_ = target;
     sync_amount();
     if (target != requested)
@@ -114,12 +117,65 @@ void BetControl::adjust_bb(int delta)
     set_target(selected_raise_ + delta * view_.big_blind);
 }
 
+std::string BetControl::with_unit(Chips chips) const
+{
+    const std::string text = money(chips, view_.big_blind, use_bb_);
+    return use_bb_ && view_.big_blind > 0 ? text : text + " 筹码";
+}
+
+Chips BetControl::chips_of(double value) const
+{
+    const bool in_bb = use_bb_ && view_.big_blind > 0;
+    return round_request(in_bb ? value * static_cast<double>(view_.big_blind) : value);
+}
+
 void BetControl::amount_changed(double value)
 {
     if (!acting() || !std::isfinite(value))
         return;
-    const bool in_bb = use_bb_ && view_.big_blind > 0;
-    set_target(round_request(in_bb ? value * static_cast<double>(view_.big_blind) : value));
+    set_target(chips_of(value));
+}
+
+void BetControl::slide(Chips position)
+{
+    if (!acting() || !view_.legal.raise)
+        return;
+    const Chips low = std::min(view_.legal.min_raise_to, view_.legal.max_raise_to);
+    const Chips high = view_.legal.max_raise_to;
+    const Chips step = std::max<Chips>(1, view_.big_blind);
+    const Chips whole = std::clamp(
+        round_request(static_cast<double>(position) / static_cast<double>(step)) * step, low, high);
+    Chips best = whole;
+    for (const Chips end : { low, high })
+        if (std::llabs(end - position) < std::llabs(best - position))
+            best = end;
+    set_target(best);
+}
+
+void BetControl::preview(std::optional<double> value)
+{
+    if (!acting() || !view_.legal.raise)
+        return;
+    const Legal& legal = view_.legal;
+    const Chips low = std::min(legal.min_raise_to, legal.max_raise_to);
+    const Chips high = legal.max_raise_to;
+    const bool number = value && std::isfinite(*value);
+    const Chips requested = number ? chips_of(*value) : 0;
+    if (number && requested >= low && requested <= high) {
+        select(requested, requested);
+        return;
+    }
+    // Shown but not selected: the button stays disabled until the amount is in range.
+    quick_index_ = -1;
+    sync_amount();
+    state_.submittable = false;
+    state_.slider_value = number ? std::clamp(requested, low, high) : selected_raise_;
+    state_.raise_text = view_.current_bet == 0 ? "下注" : "加注到";
+    if (number)
+        state_.raise_text += " " + money(requested, view_.big_blind, use_bb_);
+    state_.note = low == high ? "本次只能全押到 " + with_unit(high)
+                              : "请输入 " + with_unit(low) + "到 " + with_unit(high) + "之间的金额";
+    state_.quick_selected = -1;
 }
 
 void BetControl::sync_amount()
@@ -155,13 +211,15 @@ void BetControl::sync_amount()
         return;
     }
     s.raise_text = (view_.current_bet == 0 ? "下注 " : "加注到 ") + cash(selected_raise_);
+    s.submittable = true;
+    s.quick_selected = quick_index_;
     if (legal.max_raise_to < legal.min_raise_to) {
-        s.note = "筹码不足最小加注，仅可全押到 " + cash(legal.max_raise_to);
+        s.note = "筹码不足最小加注，仅可全押到 " + with_unit(legal.max_raise_to);
         state_ = std::move(s);
         return;
     }
     const Chips street_bet = view_.seats.empty() ? 0 : view_.seats[0].street_bet;
-    s.note = "本次再投入 " + cash(std::max<Chips>(0, selected_raise_ - street_bet));
+    s.note = "本次再投入 " + with_unit(std::max<Chips>(0, selected_raise_ - street_bet));
     const Chips pot_after_call = view_.pot + legal.to_call;
     if (after_flop(view_.phase) && pot_after_call > 0) {
         const double share = 100.0 * static_cast<double>(selected_raise_ - view_.current_bet)
@@ -205,6 +263,10 @@ void BetControl::quick(int index)
     case Quick::Pot:
         quick_pot(size.amount);
         break;
+    }
+    if (state_.submittable) {
+        quick_index_ = index;
+        state_.quick_selected = index;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,14 @@ struct AmountState {
     std::string field_text; // "%.1f BB" of the value in big-blind units, else the chip count
     std::string suffix; // "BB" in big-blind units, else empty
     bool decimal_keyboard = false; // the on-screen keyboard offers a decimal point
-    // The slider, in chips, in steps of one chip.
+    // The slider, in chips; it moves in steps of one big blind (`slide`).
     Chips slider_min = 0, slider_max = 0, slider_value = 0;
     std::string raise_text = "加注"; // "下注 …", "加注到 …" or "不可加注"
     std::string note; // what the selection adds to the pot, or why it cannot be chosen
+    // The raise button may submit what it says: false while a typed amount is outside the
+    // legal range (or no number), and when raising is not legal.
+    bool submittable = false;
+    int quick_selected = -1; // the quick size that chose the amount, until the amount changes
 
     bool operator==(const AmountState&) const = default;
 };
@@ -65,6 +70,13 @@ public:
     void adjust_bb(int delta);
     void set_target(Chips requested);
     void amount_changed(double value); // in display units
+    // The slider dragged to `position` chips: the nearest whole number of big blinds, or the
+    // minimum or the all-in total when nearer.
+    void slide(Chips position);
+    // The amount field while the user types (display units; none: not a number). A value inside
+    // the legal range is selected as typed; any other shows why it cannot be submitted, and the
+    // raise button is disabled until it is changed or applied (`amount_changed` clamps it).
+    void preview(std::optional<double> value);
 
     // Redraws the field, slider, raise button and note from the selection.
     void sync_amount();
@@ -90,11 +102,16 @@ private:
     // Stores a clamped total (0: raising not legal, ignored) and redraws; the note tells the
     // user when it is not what was asked for.
     void select(Chips target, Chips requested);
+    // The money text of the notes: in chip units it names its unit ("55 筹码").
+    std::string with_unit(Chips chips) const;
+    // A typed value in chips (display units converted, rounded).
+    Chips chips_of(double value) const;
 
     View view_; // the last synced view; an actor of -1 after `clear`
     std::string decision_key_;
     Chips selected_raise_ = INITIAL_RAISE;
     bool use_bb_ = false;
+    int quick_index_ = -1;
     AmountState state_;
 };
 

@@ -8,7 +8,7 @@
 namespace tallowick::app {
 
 // Seat details and the hand's action log: a heading over a plain text.
-class InfoSheetController : public SheetController {
+class InfoSheetController : public tallowick::app::SheetController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the shell")

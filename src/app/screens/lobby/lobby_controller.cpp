@@ -154,8 +154,7 @@ void LobbyController::commit()
     };
     if (session_.game() || session_.session_file()) {
         navigator_.confirm(qs(fmt::format("重开 {} 人练习桌？", count)),
-            qs(fmt::format(
-                "所有座位将重置为 {} BB。当前牌桌的进度会被替换，已完成的历史牌局会保留。", depth)),
+            qs(fmt::format("所有座位将重置为 {} BB。当前牌桌的进度会被替换。", depth)),
             QStringLiteral("重置并入座"), start);
         return;
     }

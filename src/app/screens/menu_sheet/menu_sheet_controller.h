@@ -10,7 +10,7 @@ namespace tallowick::app {
 class PreferencesService;
 
 // The table menu: the new-table entry, the hand's action log and the money unit switch.
-class MenuSheetController : public SheetController {
+class MenuSheetController : public tallowick::app::SheetController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the shell")

@@ -82,7 +82,7 @@ void TableController::refresh()
     const std::string error = session_.take_error();
     std::string turn;
     if (view.phase == Phase::Complete) {
-        turn = complete_turn_text(view, prefs.use_bb);
+        turn = complete_turn_text(view, prefs.use_bb) + refill_reason(view);
     } else if (!error.empty()) {
         turn = error;
     } else if (paused || modal) {
@@ -149,7 +149,7 @@ void TableController::act(const QString& requested, qint64 amount, bool confirme
     if (prefs.confirm_all_in && commits && !confirmed) {
         const std::string stamp = session_.action_stamp();
         navigator_.confirm(QStringLiteral("投入全部剩余筹码？"),
-            qs(fmt::format("本次将投入 {}，本轮总额为 {}。确认后不能撤回；可在设置中关闭全押确认。",
+            qs(fmt::format("本次将投入 {}，本轮总额为 {}。确认后不能撤回。",
                 money(me.stack, game.big_blind(), prefs.use_bb),
                 money(me.street_bet + me.stack, game.big_blind(), prefs.use_bb))),
             QStringLiteral("确认全押"), [this, stamp, requested, amount] {
@@ -171,8 +171,8 @@ void TableController::next_hand()
     if (game->phase() == Phase::Complete && needs_refill(game->view_for(0))) {
         const int count = session_.player_count();
         navigator_.confirm(QStringLiteral("补码重开本桌？"),
-            qs(fmt::format("所有座位将恢复为 {} BB，重新开始 {} 人练习桌。已完成的历史牌局会保留。",
-                session_.starting_bb(), count)),
+            qs(fmt::format(
+                "所有座位将恢复为 {} BB，重新开始 {} 人练习桌。", session_.starting_bb(), count)),
             QStringLiteral("补码并重开"), [this, count] { session_.start_table(count); });
         return;
     }

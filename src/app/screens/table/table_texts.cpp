@@ -31,7 +31,9 @@ std::string last_opponent_action(const View& view, bool use_bb)
         if (it->kind == EventKind::Street)
             return {};
         if (it->kind == EventKind::Action && it->seat != 0)
-            return event_text(*it, names_of(view), view.big_blind, use_bb) + "，";
+            return event_text(*it, names_of(view), view.big_blind, use_bb,
+                       opens_betting(view.events.begin(), &*it))
+                + "，";
     }
     return {};
 }
@@ -43,8 +45,10 @@ std::string complete_turn_text(const View& view, bool use_bb)
     if (showdown)
         if (const auto rank = view.result->ranks.find(0); rank != view.result->ranks.end())
             text += rank->second.name + " · ";
-    const Chips net = view.result ? ui::Outcome::net(*view.result, 0) : 0;
-    text += ui::Outcome::net_text(net, view.big_blind, use_bb);
+    if (view.result && ui::Outcome::took_part(*view.result, 0))
+        text += ui::Outcome::net_text(ui::Outcome::net(*view.result, 0), view.big_blind, use_bb);
+    else
+        text += "未入池";
     text += showdown ? " · 摊牌结束" : " · 本手结束";
     return text;
 }
@@ -80,6 +84,15 @@ std::string log_text(const View& view, const std::string& hand_id, bool use_bb)
         hand_log(view.events, view.result, names_of(view), view.big_blind, use_bb))
         text += "\n\n" + line;
     return text;
+}
+
+std::string refill_reason(const View& view)
+{
+    if (!needs_refill(view))
+        return {};
+    if (view.seats.empty() || view.seats[0].stack <= 0)
+        return "\n你的筹码已输光 · 补码后重新开始本桌";
+    return "\n对手的筹码都已输光 · 补码后重新开始本桌";
 }
 
 bool needs_refill(const View& view)

@@ -28,6 +28,9 @@ std::string log_text(const View& view, const std::string& hand_id, bool use_bb);
 // Whether seat 0 is out of chips or fewer than two seats have chips: the next hand cannot be
 // dealt and the table is refilled instead.
 bool needs_refill(const View& view);
+// Why the table must be refilled, as a line of its own after the hand's result; empty when it
+// need not be.
+std::string refill_reason(const View& view);
 
 // What every action button shows and whether it may be pressed.
 struct Controls {

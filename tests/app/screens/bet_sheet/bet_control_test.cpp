@@ -135,6 +135,100 @@ private slots:
         QCOMPARE(q(bet.state().note).endsWith(BetControl::ADJUSTED), adjusted);
     }
 
+    // Each keystroke: a typed value inside the range is selected as shown; any other leaves the
+    // button disabled with the range in the note, the slider at the nearest legal total.
+    void typing_previews_data()
+    {
+        QTest::addColumn<QString>("spot");
+        QTest::addColumn<bool>("use_bb");
+        QTest::addColumn<double>("typed");
+        QTest::addColumn<bool>("submittable");
+        QTest::addColumn<QString>("raise_text");
+        QTest::addColumn<Chips>("slider");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("6 on the way to 60") << "preflop" << false << 6.0 << false << "加注到 6"
+                                            << Chips(20) << "请输入 20 筹码到 1,000 筹码之间的金额";
+        QTest::newRow("60") << "preflop" << false << 60.0 << true << "加注到 60" << Chips(60)
+                            << "本次再投入 55 筹码";
+        QTest::newRow("6 big blinds") << "preflop" << true << 6.0 << true << "加注到 6 BB"
+                                      << Chips(60) << "本次再投入 5.5 BB";
+        QTest::newRow("above the stack") << "preflop" << false << 2000.0 << false << "加注到 2,000"
+                                         << Chips(1000) << "请输入 20 筹码到 1,000 筹码之间的金额";
+        QTest::newRow("first bet") << "flop" << false << 30.0 << true << "下注 30" << Chips(30)
+                                   << "本次再投入 30 筹码 · 约底池的 150%";
+        QTest::newRow("not a number") << "flop" << false << std::nan("") << false << "下注"
+                                      << Chips(10) << "请输入 10 筹码到 990 筹码之间的金额";
+        QTest::newRow("only all in") << "all-in only" << false << 14.0 << false << "加注到 14"
+                                     << Chips(15) << "本次只能全押到 15 筹码";
+    }
+    void typing_previews()
+    {
+        QFETCH(QString, spot);
+        QFETCH(bool, use_bb);
+        QFETCH(double, typed);
+        QFETCH(bool, submittable);
+        QFETCH(QString, raise_text);
+        QFETCH(Chips, slider);
+        QFETCH(QString, note);
+        BetControl bet;
+        bet.set_use_bb(use_bb);
+        bet.sync(::spot(spot).view_for(0));
+        bet.preview(std::isnan(typed) ? std::nullopt : std::optional<double>(typed));
+        QCOMPARE(bet.state().submittable, submittable);
+        QCOMPARE(q(bet.state().raise_text), raise_text);
+        QCOMPARE(bet.state().slider_value, slider);
+        QCOMPARE(q(bet.state().note), note);
+        if (submittable)
+            QCOMPARE(bet.state().slider_value, bet.selected_raise());
+    }
+
+    // The slider moves in whole big blinds, and reaches the minimum and the all-in total at its
+    // ends even when they are not whole big blinds.
+    void slider_steps_data()
+    {
+        QTest::addColumn<QString>("spot");
+        QTest::addColumn<Chips>("position");
+        QTest::addColumn<Chips>("selected");
+        QTest::newRow("rounds to 40") << "preflop" << Chips(37) << Chips(40);
+        QTest::newRow("rounds down to 40") << "preflop" << Chips(44) << Chips(40);
+        QTest::newRow("start") << "preflop" << Chips(20) << Chips(20);
+        QTest::newRow("all in") << "flop" << Chips(990) << Chips(990);
+        QTest::newRow("near all in") << "flop" << Chips(987) << Chips(990);
+        QTest::newRow("short stack end") << "short" << Chips(29) << Chips(30);
+        QTest::newRow("short stack minimum") << "short" << Chips(22) << Chips(20);
+    }
+    void slider_steps()
+    {
+        QFETCH(QString, spot);
+        QFETCH(Chips, position);
+        QFETCH(Chips, selected);
+        BetControl bet;
+        bet.sync(::spot(spot).view_for(0));
+        bet.slide(position);
+        QCOMPARE(bet.selected_raise(), selected);
+        QVERIFY(!q(bet.state().note).endsWith(BetControl::ADJUSTED));
+    }
+
+    void a_quick_size_stays_chosen_until_the_amount_changes()
+    {
+        BetControl bet;
+        bet.set_use_bb(true);
+        bet.sync(spot("preflop").view_for(0));
+        QCOMPARE(bet.state().quick_selected, -1);
+        bet.quick(2);
+        QCOMPARE(bet.state().quick_selected, 2);
+        bet.sync(spot("preflop").view_for(0));
+        QCOMPARE(bet.state().quick_selected, 2);
+        bet.set_target(30);
+        QCOMPARE(bet.state().quick_selected, 2);
+        bet.adjust_bb(+1);
+        QCOMPARE(bet.state().quick_selected, -1);
+        bet.quick(0);
+        QCOMPARE(bet.state().quick_selected, 0);
+        bet.preview(3.0);
+        QCOMPARE(bet.state().quick_selected, -1);
+    }
+
     void quick_sizes_data()
     {
         QTest::addColumn<QString>("spot");
@@ -142,27 +236,27 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<Chips>("selected");
         QTest::addColumn<QString>("note");
-        QTest::newRow("minimum") << "preflop" << 0 << "最小" << Chips(20) << "本次再投入 15";
-        QTest::newRow("2.5 BB") << "preflop" << 1 << "2.5 BB" << Chips(25) << "本次再投入 20";
-        QTest::newRow("3 BB") << "preflop" << 2 << "3 BB" << Chips(30) << "本次再投入 25";
-        QTest::newRow("4 BB") << "preflop" << 3 << "4 BB" << Chips(40) << "本次再投入 35";
+        QTest::newRow("minimum") << "preflop" << 0 << "最小" << Chips(20) << "本次再投入 15 筹码";
+        QTest::newRow("2.5 BB") << "preflop" << 1 << "2.5 BB" << Chips(25) << "本次再投入 20 筹码";
+        QTest::newRow("3 BB") << "preflop" << 2 << "3 BB" << Chips(30) << "本次再投入 25 筹码";
+        QTest::newRow("4 BB") << "preflop" << 3 << "4 BB" << Chips(40) << "本次再投入 35 筹码";
         QTest::newRow("4 BB above the stack")
-            << "short" << 3 << "4 BB" << Chips(30) << "本次再投入 25 · 已调整至合法范围";
+            << "short" << 3 << "4 BB" << Chips(30) << "本次再投入 25 筹码 · 已调整至合法范围";
         QTest::newRow("third pot below the minimum")
             << "flop" << 0 << "⅓ 池" << Chips(10)
-            << "本次再投入 10 · 约底池的 50% · 已调整至合法范围";
+            << "本次再投入 10 筹码 · 约底池的 50% · 已调整至合法范围";
         QTest::newRow("half pot") << "flop" << 1 << "½ 池" << Chips(10)
-                                  << "本次再投入 10 · 约底池的 50%";
+                                  << "本次再投入 10 筹码 · 约底池的 50%";
         QTest::newRow("two thirds pot")
-            << "flop" << 2 << "⅔ 池" << Chips(13) << "本次再投入 13 · 约底池的 65%";
+            << "flop" << 2 << "⅔ 池" << Chips(13) << "本次再投入 13 筹码 · 约底池的 65%";
         QTest::newRow("pot") << "flop" << 3 << "满池" << Chips(20)
-                             << "本次再投入 20 · 约底池的 100%";
+                             << "本次再投入 20 筹码 · 约底池的 100%";
         QTest::newRow("third pot facing a bet")
-            << "flop bet" << 0 << "⅓ 池" << Chips(40) << "本次再投入 40 · 约底池的 33%";
+            << "flop bet" << 0 << "⅓ 池" << Chips(40) << "本次再投入 40 筹码 · 约底池的 33%";
         QTest::newRow("two thirds pot facing a bet")
-            << "flop bet" << 2 << "⅔ 池" << Chips(60) << "本次再投入 60 · 约底池的 67%";
+            << "flop bet" << 2 << "⅔ 池" << Chips(60) << "本次再投入 60 筹码 · 约底池的 67%";
         QTest::newRow("pot facing a bet")
-            << "flop bet" << 3 << "满池" << Chips(80) << "本次再投入 80 · 约底池的 100%";
+            << "flop bet" << 3 << "满池" << Chips(80) << "本次再投入 80 筹码 · 约底池的 100%";
     }
     void quick_sizes()
     {
@@ -193,7 +287,7 @@ private slots:
         bet.quick(4);
         bet.quick(-1);
         QCOMPARE(bet.selected_raise(), Chips(20));
-        QCOMPARE(q(bet.state().note), QStringLiteral("本次再投入 15"));
+        QCOMPARE(q(bet.state().note), QStringLiteral("本次再投入 15 筹码"));
     }
 
     void steps_of_one_big_blind()
@@ -227,27 +321,27 @@ private slots:
         QTest::newRow("raise in chips")
             << "preflop" << false << "加注到 20"
             << "20"
-            << "本次再投入 15" << 20.0 << 1000.0 << 1.0 << Chips(20) << Chips(1000);
+            << "本次再投入 15 筹码" << 20.0 << 1000.0 << 1.0 << Chips(20) << Chips(1000);
         QTest::newRow("raise in big blinds")
             << "preflop" << true << "加注到 2 BB"
             << "2.0 BB"
             << "本次再投入 1.5 BB" << 2.0 << 100.0 << 0.1 << Chips(20) << Chips(1000);
-        QTest::newRow("bet in chips")
-            << "flop" << false << "下注 10"
-            << "10"
-            << "本次再投入 10 · 约底池的 50%" << 10.0 << 990.0 << 1.0 << Chips(10) << Chips(990);
+        QTest::newRow("bet in chips") << "flop" << false << "下注 10"
+                                      << "10"
+                                      << "本次再投入 10 筹码 · 约底池的 50%" << 10.0 << 990.0 << 1.0
+                                      << Chips(10) << Chips(990);
         QTest::newRow("bet in big blinds")
             << "flop" << true << "下注 1 BB"
             << "1.0 BB"
             << "本次再投入 1 BB · 约底池的 50%" << 1.0 << 99.0 << 0.1 << Chips(10) << Chips(990);
-        QTest::newRow("raise facing a bet")
-            << "flop bet" << false << "加注到 40"
-            << "40"
-            << "本次再投入 40 · 约底池的 33%" << 40.0 << 990.0 << 1.0 << Chips(40) << Chips(990);
-        QTest::newRow("all-in only in chips")
-            << "all-in only" << false << "加注到 15"
-            << "15"
-            << "筹码不足最小加注，仅可全押到 15" << 15.0 << 15.0 << 1.0 << Chips(15) << Chips(15);
+        QTest::newRow("raise facing a bet") << "flop bet" << false << "加注到 40"
+                                            << "40"
+                                            << "本次再投入 40 筹码 · 约底池的 33%" << 40.0 << 990.0
+                                            << 1.0 << Chips(40) << Chips(990);
+        QTest::newRow("all-in only in chips") << "all-in only" << false << "加注到 15"
+                                              << "15"
+                                              << "筹码不足最小加注，仅可全押到 15 筹码" << 15.0
+                                              << 15.0 << 1.0 << Chips(15) << Chips(15);
         QTest::newRow("all-in only in big blinds")
             << "all-in only" << true << "加注到 1.5 BB"
             << "1.5 BB"
@@ -290,11 +384,11 @@ private slots:
         BetControl bet;
         bet.sync(spot("all-in only").view_for(0));
         bet.set_target(15);
-        QCOMPARE(q(bet.state().note), QStringLiteral("筹码不足最小加注，仅可全押到 15"));
+        QCOMPARE(q(bet.state().note), QStringLiteral("筹码不足最小加注，仅可全押到 15 筹码"));
         bet.set_target(200);
         QCOMPARE(bet.selected_raise(), Chips(15));
         QCOMPARE(q(bet.state().note),
-            QStringLiteral("筹码不足最小加注，仅可全押到 15 · 已调整至合法范围"));
+            QStringLiteral("筹码不足最小加注，仅可全押到 15 筹码 · 已调整至合法范围"));
     }
 
     void raising_not_legal_chooses_nothing()

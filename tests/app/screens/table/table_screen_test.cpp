@@ -9,6 +9,7 @@
 #include "app/screens/bet_sheet/bet_control.h"
 #include "app_harness.h"
 #include "records/preferences.h"
+#include "ui/tips.h"
 
 using tallowick::test::Harness;
 using namespace tallowick;
@@ -119,6 +120,8 @@ private slots:
         QVERIFY(h.text(QStringLiteral("turn_label")).startsWith(QStringLiteral("你 · ")));
         QCOMPARE(h.text(QStringLiteral("next_button")), QStringLiteral("下一手 · 保留筹码"));
         QVERIFY(!Harness::shown(h.item(QStringLiteral("fold_button"))));
+        // The result line stands where the felt's name mark was.
+        QVERIFY(!h.item(QStringLiteral("felt"))->property("mark").toBool());
         QVERIFY(
             h.table().log().startsWith(QStringLiteral("牌局 ID  ")));
         // Stored hands are written away from the screen's thread.
@@ -137,6 +140,7 @@ private slots:
         QVERIFY(h.click(QStringLiteral("next_button")));
         QCOMPARE(h.game().hand_number(), 2);
         QVERIFY(h.game().phase() != Phase::Complete);
+        QVERIFY(h.item(QStringLiteral("felt"))->property("mark").toBool());
     }
 
     void a_raise_is_entered_in_big_blinds_and_in_chips()
@@ -150,12 +154,15 @@ private slots:
         h.shot(QStringLiteral("sheet-bet"));
         QVERIFY(h.item(QStringLiteral("amount_field"))->hasActiveFocus());
         const Chips min = h.game().legal_actions(0).min_raise_to;
-        // Three big blinds typed in big-blind units: a total of 30 chips (or the minimum).
+        // Three big blinds typed in big-blind units: a total of 30 chips (or the minimum), which
+        // Enter submits (a total below the minimum is first moved up to it).
         h.type(QStringLiteral("3"));
         QTest::keyClick(h.window, Qt::Key_Return);
         const Chips wanted = std::max<Chips>(30, min);
-        QCOMPARE(h.bet_sheet().bet_control().selected_raise(), wanted);
-        QVERIFY(h.click(QStringLiteral("raise_button")));
+        if (h.top() == QLatin1String("bet")) {
+            QCOMPARE(h.bet_sheet().bet_control().selected_raise(), wanted);
+            QTest::keyClick(h.window, Qt::Key_Return);
+        }
         QCOMPARE(last_event(h).seat, 0);
         QCOMPARE(last_event(h).action, Action::Raise);
         QCOMPARE(last_event(h).to, wanted);
@@ -264,15 +271,21 @@ private slots:
         QVERIFY(!h.timer->is_active());
         QCOMPARE(h.text(QStringLiteral("turn_label")), QStringLiteral("牌局已暂停"));
         QCOMPARE(h.table().pause_text(), QStringLiteral("继续"));
+        QVERIFY(Harness::shown(h.item(QStringLiteral("resume_button"))));
         h.shot(QStringLiteral("table-paused"));
         // A step that was already due when the pause came changes nothing.
         const std::size_t events = h.game().events().size();
         h.session().step_computer();
         QCOMPARE(h.game().events().size(), events);
-        h.key(Qt::Key_P);
+        QVERIFY(h.click(QStringLiteral("resume_button")));
         QVERIFY(!h.session().paused());
+        QVERIFY(!Harness::shown(h.item(QStringLiteral("resume_button"))));
         QVERIFY(h.timer->is_active());
         QCOMPARE(h.timer->interval(), 650);
+        h.key(Qt::Key_P);
+        QVERIFY(h.session().paused());
+        h.key(Qt::Key_P);
+        QVERIFY(!h.session().paused());
     }
 
     void folding_fast_forwards_the_computers()
@@ -422,6 +435,150 @@ private slots:
         QCOMPARE(last_event(h).seat, 0);
     }
 
+    // What the button says is what is submitted: every keystroke updates the button, the note
+    // and the slider, an amount out of range disables the button, and Enter submits.
+    void the_bet_sheet_submits_what_it_shows()
+    {
+        QTemporaryDir dir;
+        Harness h(path_of(dir));
+        QVERIFY(seated_at_my_turn(h, 2));
+        h.prefs().set_unit(0);
+        // Saved preferences turn the motion back on; the sheet is clicked at once.
+        ui::Style::instance()->set_motion(false);
+        QVERIFY(h.click(QStringLiteral("opener_button")));
+        QCOMPARE(h.top(), QStringLiteral("bet"));
+        QVERIFY(h.item(QStringLiteral("amount_field"))->hasActiveFocus());
+        const Legal legal = h.game().legal_actions(0);
+        const Chips street_bet = h.game().seat(0).street_bet;
+        const QString verb = h.game().view_for(0).current_bet == 0 ? QStringLiteral("下注 ")
+                                                                   : QStringLiteral("加注到 ");
+        QVERIFY(legal.min_raise_to > 6 && legal.max_raise_to >= 60);
+
+        // A quick size stays marked until the amount changes.
+        QVERIFY(h.click(QStringLiteral("quick_3")));
+        QCOMPARE(h.bet_sheet().quick_selected(), 3);
+        h.shot(QStringLiteral("sheet-bet-quick"));
+        QVERIFY(h.click(QStringLiteral("plus_button")));
+        QCOMPARE(h.bet_sheet().quick_selected(), -1);
+
+        QVERIFY(h.click(QStringLiteral("amount_field")));
+        QTest::keyClick(h.window, Qt::Key_A, Qt::ControlModifier);
+        h.type(QStringLiteral("6"));
+        QVERIFY(!h.item(QStringLiteral("raise_button"))->isEnabled());
+        QCOMPARE(h.text(QStringLiteral("raise_button")), verb + QStringLiteral("6"));
+        QVERIFY(h.text(QStringLiteral("amount_note")).startsWith(QStringLiteral("请输入 ")));
+        h.type(QStringLiteral("0"));
+        QVERIFY(h.item(QStringLiteral("raise_button"))->isEnabled());
+        QCOMPARE(h.text(QStringLiteral("raise_button")), verb + QStringLiteral("60"));
+        QCOMPARE(h.text(QStringLiteral("amount_note")),
+            QStringLiteral("本次再投入 %1 筹码").arg(60 - street_bet));
+        QCOMPARE(h.item(QStringLiteral("amount_slider"))->property("value").toLongLong(), 60);
+        QCOMPARE(
+            h.bet_sheet().pot_text(), QStringLiteral("底池 %1 筹码").arg(h.game().view_for(0).pot));
+        QCOMPARE(h.text(QStringLiteral("amount_field")), QStringLiteral("60"));
+        h.shot(QStringLiteral("sheet-bet-typed"));
+        QTest::keyClick(h.window, Qt::Key_Return);
+        QCOMPARE(h.top(), QString());
+        QCOMPARE(last_event(h).seat, 0);
+        QCOMPARE(last_event(h).action, Action::Raise);
+        QCOMPARE(last_event(h).to, Chips(60));
+    }
+
+    // Under the bet sheet Space and Enter reach only the sheet's own controls, F never folds, and
+    // the table's tooltips do not show through the backdrop.
+    void keys_and_hover_stay_in_the_bet_sheet()
+    {
+        QTemporaryDir dir;
+        Harness h(path_of(dir));
+        QVERIFY(seated_at_my_turn(h, 2));
+        const std::size_t events = h.game().events().size();
+        QVERIFY(h.click(QStringLiteral("opener_button")));
+        QVERIFY(h.item(QStringLiteral("amount_field"))->hasActiveFocus());
+        for (const int key : { Qt::Key_Space, Qt::Key_F, Qt::Key_Space, Qt::Key_R, Qt::Key_P })
+            h.key(key);
+        QCOMPARE(h.top(), QStringLiteral("bet"));
+        QCOMPARE(h.game().events().size(), events);
+        QVERIFY(!h.game().seat(0).folded);
+        QVERIFY(!h.session().paused());
+
+        auto* tips = h.engine.singletonInstance<ui::Tips*>(qmlTypeId("Tallowick", 1, 0, "Tips"));
+        QVERIFY(tips);
+        QQuickItem* call = h.item(QStringLiteral("check_call_button"));
+        const QPointF under = call->mapToScene(QPointF(call->width() / 2, 4));
+        QTest::mouseMove(h.window, under.toPoint());
+        QTest::qWait(ui::Tips::HOVER_DELAY_MS + 150);
+        QVERIFY(!call->property("hovered").toBool());
+        QVERIFY(!tips->shown());
+        QQuickItem* seat = h.item(QStringLiteral("seat_panel_1"));
+        QTest::mouseMove(
+            h.window, seat->mapToScene(QPointF(seat->width() / 2, seat->height() / 2)).toPoint());
+        QTest::qWait(ui::Tips::HOVER_DELAY_MS + 150);
+        QVERIFY(!tips->shown());
+        h.key(Qt::Key_Escape);
+        QCOMPARE(h.top(), QString());
+        QCOMPARE(h.game().events().size(), events);
+    }
+
+    // While sizing a bet, your cards, the board and the pot stay in view inside the sheet; on a
+    // wide window the sides carry the felt's colour, and the sheet's backdrop covers them too.
+    void the_decision_stays_in_view_on_every_window()
+    {
+        QTemporaryDir dir;
+        Harness h(path_of(dir));
+        QVERIFY(seated_at_my_turn(h, 3));
+        h.key(Qt::Key_R);
+        QCOMPARE(h.top(), QStringLiteral("bet"));
+        QQuickItem* strip = h.item(QStringLiteral("decision_strip"));
+        QVERIFY(Harness::shown(strip));
+        const std::vector<Card>& hole = h.game().seat(0).hole;
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(Harness::find(strip, QStringLiteral("strip_card_%1").arg(i))
+                         ->property("card_id")
+                         .toInt(),
+                int(hole[static_cast<std::size_t>(i)]));
+        h.shot(QStringLiteral("sheet-bet-540x960"));
+        h.window->resize(360, 640);
+        QTest::qWait(50);
+        h.shot(QStringLiteral("sheet-bet-360x640"));
+
+        h.window->resize(1280, 800);
+        QTest::qWait(50);
+        const QImage covered = test::grab(*h.window);
+        test::save_screen(covered, QStringLiteral("sheet-bet-1280x800"));
+        h.key(Qt::Key_Escape);
+        QCOMPARE(h.top(), QString());
+        const QImage wide = test::grab(*h.window);
+        test::save_screen(wide, QStringLiteral("table-1280x800"));
+        // Beside the column, towards the window's edge: the felt's green, darker under the
+        // backdrop.
+        const QColor side = wide.pixelColor(wide.width() / 20, wide.height() / 2);
+        const QColor shaded = covered.pixelColor(covered.width() / 20, covered.height() / 2);
+        QVERIFY2(side.green() > side.red() + 15, qPrintable(side.name()));
+        QVERIFY2(shaded.green() < side.green(), qPrintable(shaded.name()));
+    }
+
+    // Names of twelve code points stay whole on every seat of a full table, the dealer's and the
+    // blinds' badges included.
+    void long_names_stay_readable_on_six_seats()
+    {
+        QTemporaryDir dir;
+        Harness h(path_of(dir));
+        const char* names[] = { "Alexandra_12", "一二三四五六七八九十百千", "Maximilian99",
+            "长名字的对手玩家十二个字", "WWWWWWWWWWWW" };
+        for (int slot = 0; slot < 5; ++slot)
+            h.prefs().set_seat_name(slot, names[slot]);
+        ui::Style::instance()->set_motion(false);
+        QVERIFY(start_from_lobby(h, 6));
+        for (int seat = 0; seat < 6; ++seat) {
+            QQuickItem* panel = h.item(QStringLiteral("seat_panel_%1").arg(seat));
+            QQuickItem* name = Harness::find(panel, QStringLiteral("seat_name"));
+            QVERIFY(name);
+            QVERIFY2(!name->property("truncated").toBool(),
+                qPrintable(name->property("text").toString()));
+        }
+        h.shot(QStringLiteral("table-6-long-names"));
+    }
+
     void a_refused_action_shows_the_tables_text()
     {
         QTemporaryDir dir;
@@ -451,14 +608,18 @@ private slots:
             }
         }
         QCOMPARE(h.text(QStringLiteral("next_button")), QStringLiteral("补码重开本桌"));
+        // The turn label above the button says why.
+        const QString reason = h.game().seat(0).stack == 0
+            ? QStringLiteral("\n你的筹码已输光 · 补码后重新开始本桌")
+            : QStringLiteral("\n对手的筹码都已输光 · 补码后重新开始本桌");
+        QVERIFY(h.text(QStringLiteral("turn_label")).endsWith(reason));
         h.shot(QStringLiteral("table-busted"));
         QVERIFY(h.click(QStringLiteral("next_button")));
         QCOMPARE(h.top(), QStringLiteral("confirm"));
         QCOMPARE(h.navigator().confirm_heading(),
             QStringLiteral("补码重开本桌？"));
         QCOMPARE(h.navigator().confirm_message(),
-            QStringLiteral(
-                "所有座位将恢复为 15 BB，重新开始 2 人练习桌。已完成的历史牌局会保留。"));
+            QStringLiteral("所有座位将恢复为 15 BB，重新开始 2 人练习桌。"));
         h.shot(QStringLiteral("dialog-refill"));
         QVERIFY(h.click(QStringLiteral("confirm_accept")));
         QCOMPARE(h.game().hand_number(), 1);
