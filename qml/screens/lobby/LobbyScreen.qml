@@ -115,7 +115,7 @@ Rectangle {
                             onPressed: Tips.press(cell)
                             onPressAndHold: Tips.hold(cell, cell.tooltip)
                             onReleased: Tips.release(cell)
-                            onClicked: root.controller.configure(cell.seat)
+                            onClicked: root.controller.configure(cell.seat) // qmllint disable unqualified
                         }
                     }
                 }

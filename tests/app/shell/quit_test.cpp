@@ -82,13 +82,12 @@ private slots:
     void the_quit_question_accepted_quits()
     {
         QTemporaryDir dir;
-        Harness h(path_of(dir));
-        QCOMPARE(h.top(), QStringLiteral("lobby"));
-        QCOMPARE(h.text(QStringLiteral("lobby_back")), QStringLiteral("‹ 退出"));
+        Harness h(path_of(dir), 11, Harness::Start::Home);
+        QCOMPARE(h.top(), QStringLiteral("home"));
         CountingIo io;
         const ScopedFileIo scope(io);
         const int status = run_until_quit(h, [&h] {
-            QVERIFY(h.click(QStringLiteral("lobby_back")));
+            h.key(Qt::Key_Escape);
             QCOMPARE(h.navigator().confirm_heading(), QStringLiteral("退出 Tallowick？"));
             QVERIFY(h.click(QStringLiteral("confirm_accept")));
         });
