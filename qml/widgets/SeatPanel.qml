@@ -72,6 +72,7 @@ Item {
         y: avatar.visible ? 0 : 6
         width: badges.x - x - 4
         text: root.entry ? root.entry.name : ""
+        textFormat: Text.PlainText
         color: root.entry ? root.entry.name_color : UI.TEXT
         font.pixelSize: root.entry ? root.entry.name_size : 18
         font.family: UI.font_family

@@ -94,6 +94,7 @@ Rectangle {
                             Text {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: cell.name
+                                textFormat: Text.PlainText
                                 color: UI.TEXT
                                 font.pixelSize: 16
                                 font.family: UI.font_family
@@ -101,6 +102,7 @@ Rectangle {
                             Text {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: cell.level
+                                textFormat: Text.PlainText
                                 color: UI.MUTED
                                 font.pixelSize: 14
                                 font.family: UI.font_family
