@@ -96,7 +96,7 @@ std::optional<ReplayResult> stored_outcome(const Json& session, const std::files
         return std::nullopt;
     LoadedRecord stored = History::read_record(stored_path);
     if (!stored.ok() || History::hand_id(stored.record) != History::hand_id(session)
-        || !stored.record.contains("events")
+        || !stored.record.contains("events") || !session.contains("events")
         || !starts_with_events(stored.record["events"], session["events"]))
         return std::nullopt;
     ReplayResult replayed = History::replay(stored.record, true);
