@@ -76,7 +76,7 @@ QString folder_in_use_text(bool first_came_forward)
 {
     const QString in_use = QString::fromUtf8(
         FolderLock::IN_USE.data(), static_cast<qsizetype>(FolderLock::IN_USE.size()));
-    return first_came_forward ? in_use + QStringLiteral("，已切换到已打开的窗口。")
+    return first_came_forward ? in_use + QStringLiteral("，已把它切换到前台。")
                               : in_use + QStringLiteral("，请先关闭它再打开。");
 }
 

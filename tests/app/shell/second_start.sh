@@ -31,7 +31,7 @@ SCRIPT
 chmod +x "$work/both.sh"
 timeout 60 xvfb-run -a "$work/both.sh"
 
-grep -q '数据目录正被另一个 Tallowick 使用，已切换到已打开的窗口。' "$work/second.err" || {
+grep -q '数据目录正被另一个 Tallowick 使用，已把它切换到前台。' "$work/second.err" || {
     echo "second start: $(cat "$work/second.err")" >&2
     exit 1
 }

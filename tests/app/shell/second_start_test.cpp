@@ -81,7 +81,7 @@ private slots:
         for (const bool forward : { true, false })
             QVERIFY(app::folder_in_use_text(forward).startsWith(
                 QStringLiteral("数据目录正被另一个 Tallowick 使用")));
-        QVERIFY(app::folder_in_use_text(true).contains(QStringLiteral("已打开的窗口")));
+        QVERIFY(app::folder_in_use_text(true).contains(QStringLiteral("切换到前台")));
     }
 };
 
