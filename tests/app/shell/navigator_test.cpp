@@ -173,7 +173,8 @@ private slots:
             QVERIFY(h.click(QStringLiteral("home_new")));
         }
         QCOMPARE(h.top(), QStringLiteral("lobby"));
-        QCOMPARE(h.text(QStringLiteral("lobby_summary")).contains(QStringLiteral("现有牌桌将被替换")),
+        QCOMPARE(
+            h.text(QStringLiteral("lobby_summary")).contains(QStringLiteral("现有牌桌将被替换")),
             asks);
         const Table* old = h.session().game();
         QVERIFY(h.click(QStringLiteral("lobby_start")));
@@ -224,13 +225,13 @@ private slots:
             for (int count = 2; count <= 6; ++count) {
                 h.lobby().select_count(count);
                 QTRY_COMPARE(grid->childItems().size() - 1, count - 1); // one item is the repeater
-                QCOMPARE(
-                    h.text(QStringLiteral("lobby_start")), QStringLiteral("开始 %1 人桌").arg(count));
+                QCOMPARE(h.text(QStringLiteral("lobby_start")),
+                    QStringLiteral("开始 %1 人桌").arg(count));
             }
             h.lobby().select_depth(0);
             QCOMPARE(h.text(QStringLiteral("lobby_summary")),
-                QStringLiteral(
-                    "6 人桌 · 每人 15 BB · 盲注 5 / 10 · 对手 标准 × 5\n虚拟筹码 · 无前注 · 无抽水"));
+                QStringLiteral("6 人桌 · 每人 15 BB · 盲注 5 / 10 · 对手 标准 × 5\n虚拟筹码 · "
+                               "无前注 · 无抽水"));
             h.shot(QStringLiteral("lobby-six-seats"));
             QVERIFY(h.click(QStringLiteral("lobby_start")));
             QCOMPARE(h.game().seat_count(), 6);
