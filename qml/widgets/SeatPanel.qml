@@ -77,6 +77,7 @@ Item {
         verticalAlignment: Text.AlignVCenter
         lineHeight: lineCount > 1 ? 0.85 : 1
         text: root.entry ? root.entry.name : ""
+        textFormat: Text.PlainText
         color: root.entry ? root.entry.name_color : UI.TEXT
         font.pixelSize: root.entry ? root.entry.name_size : 18
         font.family: UI.font_family

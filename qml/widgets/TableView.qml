@@ -67,6 +67,7 @@ Item {
             id: street
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.model ? root.model.street_text : ""
+            textFormat: Text.PlainText
             color: UI.MUTED
             font.pixelSize: 15
             font.family: UI.font_family
@@ -115,6 +116,7 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: root.model ? root.model.result_text : ""
+            textFormat: Text.PlainText
             color: root.model ? root.model.result_color : UI.GOLD
             font.pixelSize: 19
             font.bold: true

@@ -44,6 +44,7 @@ Item {
             y: 8
             width: Math.min(implicitWidth, layer.width - 40)
             text: Tips.text
+            textFormat: Text.PlainText
             color: UI.TEXT
             wrapMode: Text.Wrap
             lineHeight: 1.1

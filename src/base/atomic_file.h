@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -21,6 +22,11 @@ public:
     virtual int close(int fd) = 0;
     virtual int rename(const char* from, const char* to) = 0;
     virtual int unlink(const char* path) = 0;
+    // Gives `from` the name `to` only when nothing has that name yet (EEXIST otherwise). The
+    // system version renames without replacing, or links and unlinks on a file system that
+    // cannot. Fakes that do not care inherit the real call.
+    virtual int rename_noreplace(const char* from, const char* to);
+    virtual int mkdir(const char* path, mode_t mode);
 };
 
 // The real calls.
@@ -45,18 +51,35 @@ private:
     FileIo* previous_;
 };
 
-// The name of the temporary file written beside `target`: the same name with ".tmp" appended.
-std::filesystem::path temporary_path(const std::filesystem::path& target);
+// Temporary files are written beside their target as "<target's name>.<unique token>.tmp",
+// created exclusively, so that two writers never share one and a link planted under such a
+// name is never followed. This says whether a file name is one of them.
+bool is_temporary_name(std::string_view file_name);
+// Whether `candidate` is a temporary file of `target` (in the same folder).
+bool is_temporary_of(const std::filesystem::path& candidate, const std::filesystem::path& target);
+// The temporary files of `target` present now, e.g. left by a writer that was killed.
+std::vector<std::filesystem::path> temporaries_of(const std::filesystem::path& target);
+
+// Creates `directory` and any missing parents; each folder created is flushed into its parent's
+// entry, so that a power cut cannot lose the folder with the files written into it afterwards.
+// An existing directory is success.
+std::error_code create_directories_durably(const std::filesystem::path& directory);
 
 // Replaces `target` with `contents` so that a reader, a crash or a power cut sees either the old
-// file or the complete new one, never a mixture: the text goes to the temporary file beside the
-// target (partial writes continued, interrupted calls retried), which is flushed to the disk,
+// file or the complete new one, never a mixture: the text goes to a new temporary file beside
+// the target (partial writes continued, interrupted calls retried), which is flushed to the disk,
 // closed and renamed over the target; then the directory itself is flushed so that the rename
 // survives a power cut. Until the rename, any failure removes the temporary file, leaves the
 // previous file untouched and returns the failing call's error. A failure to flush the directory
 // after the rename is still returned, because durability is then not confirmed, although the
 // new contents are already in place.
 std::error_code write_file_atomically(
+    const std::filesystem::path& target, std::string_view contents);
+
+// As write_file_atomically, but for a file that, once written, must never be replaced: the
+// complete temporary file takes the target's name only if no file has it, and otherwise is
+// removed and std::errc::file_exists is returned with the existing file untouched.
+std::error_code write_new_file_atomically(
     const std::filesystem::path& target, std::string_view contents);
 
 } // namespace tallowick

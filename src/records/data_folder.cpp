@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "base/atomic_file.h"
 #include "records/history.h"
 
 namespace tallowick {
@@ -17,7 +18,8 @@ int remove_temporaries_in(const std::filesystem::path& folder)
         const std::filesystem::path& path = it->path();
         std::error_code status_error;
         const std::filesystem::file_status status = it->symlink_status(status_error);
-        if (path.extension() != ".tmp" || status_error || !std::filesystem::is_regular_file(status))
+        if (!is_temporary_name(path.filename().string()) || status_error
+            || !std::filesystem::is_regular_file(status))
             continue;
         std::error_code remove_error;
         if (std::filesystem::remove(path, remove_error))

@@ -102,12 +102,28 @@ std::error_code History::save(
 {
     if (!bare_json_name(filename))
         return std::make_error_code(std::errc::invalid_argument);
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error)
+    if (const std::error_code error = create_directories_durably(directory))
         return error;
-    return write_file_atomically(
-        directory / filename, record.dump(-1, ' ', false, Json::error_handler_t::replace));
+    const std::filesystem::path target = directory / filename;
+    const std::error_code error = write_new_file_atomically(
+        target, record.dump(-1, ' ', false, Json::error_handler_t::replace));
+    if (error != std::errc::file_exists)
+        return error;
+    // Storing a hand again (a retry after an unconfirmed write) finds it there; only another
+    // outcome under the same name is refused.
+    const LoadedRecord stored = read_record(target);
+    return stored.ok() && same_outcome(stored.record, record) ? std::error_code() : error;
+}
+
+bool History::same_outcome(const Json& first, const Json& second)
+{
+    const auto played = [](const Json& record) {
+        const auto field
+            = [&](const char* key) { return record.contains(key) ? record[key] : Json(); };
+        return parse_json(Json::array({ field("events"), field("result") })
+                              .dump(-1, ' ', false, Json::error_handler_t::replace));
+    };
+    return hand_id(first) == hand_id(second) && played(first) == played(second);
 }
 
 std::vector<std::string> History::files(const std::filesystem::path& directory)

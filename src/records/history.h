@@ -75,9 +75,16 @@ struct History {
     static std::string hand_id(const Json& record);
 
     // Writes the record as `directory`/`filename` through the atomic writer, creating the
-    // directory when missing. `filename` must be a bare name ending in ".json".
+    // directory when missing (durably). `filename` must be a bare name ending in ".json". A
+    // history file, once written, is never replaced: when the name is taken, storing the same
+    // hand with the same outcome succeeds without writing and anything else is refused with
+    // std::errc::file_exists.
     static std::error_code save(
         const Json& record, std::string_view filename, const std::filesystem::path& directory);
+
+    // Whether two records are the same hand (identifier) played the same way (events and
+    // result), whatever numbers' types and the other keys say.
+    static bool same_outcome(const Json& first, const Json& second);
 
     // Every ".json" name in the directory (leftover temporary files end in ".tmp" and are not
     // listed), newest first; a missing directory gives an empty list.

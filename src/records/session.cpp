@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/atomic_file.h"
+
 #include "table/table_json.h"
 
 namespace tallowick {
@@ -63,6 +65,54 @@ void clean_opponents(Json& record)
     record["opponent_changes"] = std::move(changes);
 }
 
+bool starts_with_events(const Json& events, const Json& prefix)
+{
+    if (!events.is_array() || !prefix.is_array() || prefix.size() > events.size())
+        return false;
+    const auto text = [](const Json& value) {
+        return parse_json(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    };
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (text(events[i]) != text(prefix[i]))
+            return false;
+    return true;
+}
+
+// The table file's hand as the history beside it stored it, when the file does not yet count it
+// as stored: the same hand, with the file's events the start of the stored ones. A stored hand
+// that does not replay is left out of it; the file is then resumed as it stands.
+std::optional<ReplayResult> stored_outcome(const Json& session, const std::filesystem::path& folder)
+{
+    const auto hand
+        = integer_value(session.contains("hand") ? session["hand"] : Json(), 1, MAX_HAND);
+    const auto saved = integer_value(session["saved_hand"], -1, MAX_HAND);
+    if (!hand || !saved || *saved >= *hand)
+        return std::nullopt;
+    const std::string name = History::file_name(
+        session["session_id"].get_ref<const std::string&>(), static_cast<int>(*hand));
+    const std::filesystem::path stored_path = folder / std::string(History::DIRECTORY) / name;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(stored_path, error))
+        return std::nullopt;
+    LoadedRecord stored = History::read_record(stored_path);
+    if (!stored.ok() || History::hand_id(stored.record) != History::hand_id(session)
+        || !stored.record.contains("events") || !session.contains("events")
+        || !starts_with_events(stored.record["events"], session["events"]))
+        return std::nullopt;
+    ReplayResult replayed = History::replay(stored.record, true);
+    if (!replayed.ok())
+        return std::nullopt;
+    Json record = session;
+    record["events"] = stored.record["events"];
+    record["result"] = stored.record["result"];
+    if (stored.record.contains("opponent_changes"))
+        record["opponent_changes"] = stored.record["opponent_changes"];
+    record["saved_hand"] = *hand;
+    clean_opponents(record);
+    replayed.record = std::move(record);
+    return replayed;
+}
+
 } // namespace
 
 void to_json(Json& out, const OpponentChange& change)
@@ -89,7 +139,15 @@ Json Session::record(
 std::error_code Session::save(const Table& table, std::string_view session_id, int saved_hand,
     const TableSettings& settings, const std::filesystem::path& directory)
 {
-    return History::save(record(table, session_id, saved_hand, settings), FILE_NAME, directory);
+    return write(record(table, session_id, saved_hand, settings), directory);
+}
+
+std::error_code Session::write(const Json& record, const std::filesystem::path& directory)
+{
+    if (const std::error_code error = create_directories_durably(directory))
+        return error;
+    return write_file_atomically(directory / std::string(FILE_NAME),
+        record.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 ReplayResult Session::restore(const std::filesystem::path& path)
@@ -105,6 +163,8 @@ ReplayResult Session::restore(const std::filesystem::path& path)
     if (!record.contains("saved_hand") || !is_integer(record["saved_hand"], -1, MAX_HAND))
         return ReplayResult::failed(std::string(BAD_SAVED_HAND));
     clean_opponents(record);
+    if (std::optional<ReplayResult> stored = stored_outcome(record, path.parent_path()))
+        return std::move(*stored);
     return History::replay(record, false);
 }
 

@@ -43,13 +43,22 @@ struct Session {
     static Json record(const Table& table, std::string_view session_id, int saved_hand,
         const TableSettings& settings);
 
-    // Writes `directory`/session.json through the history file writer.
+    // Writes `directory`/session.json through the atomic writer (replacing the previous one),
+    // creating the directory when missing.
     static std::error_code save(const Table& table, std::string_view session_id, int saved_hand,
         const TableSettings& settings, const std::filesystem::path& directory);
+    static std::error_code write(const Json& record, const std::filesystem::path& directory);
 
     // Reads, checks and replays the file without requiring a finished hand. On success `record`
     // holds the file's document with the opponent fields cleaned and `game` stands at the next
     // decision of the interrupted hand, or at the end of a completed one.
+    //
+    // The hand may already be in the history beside the file (`hands/`) although the file does
+    // not say so: a kill between storing the finished hand and rewriting this file leaves it
+    // behind the stored hand. Playing on from there could end the hand differently, so the
+    // stored outcome is taken instead: `game` stands at the end of the stored hand (its stacks
+    // are the next hand's), `record` holds its events, result and opponent changes, and
+    // `saved_hand` says that this hand is stored.
     static ReplayResult restore(const std::filesystem::path& path);
 };
 

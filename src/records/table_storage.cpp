@@ -130,8 +130,7 @@ std::error_code TableStorage::save_session(const Table* table, const TableSettin
     std::optional<SessionWrite> write = session_write(table, settings);
     if (!write)
         return {};
-    const std::error_code error
-        = History::save(write->record, Session::FILE_NAME, write->directory);
+    const std::error_code error = Session::write(write->record, write->directory);
     session_written(write->stamp, error);
     return error;
 }

@@ -8,9 +8,13 @@ namespace tallowick {
 
 namespace {
 
+// Control characters, and the bidirectional controls (embeddings, overrides, isolates and the
+// direction marks), which would turn a name around or carry its direction into the text beside
+// it.
 bool is_control(char32_t c)
 {
-    return c < 0x20 || c == 0x7f;
+    return c < 0x20 || c == 0x7f || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069)
+        || c == 0x200e || c == 0x200f || c == 0x061c;
 }
 
 // Characters trimmed from the ends of a name: Unicode white space (the ideographic space
@@ -50,12 +54,19 @@ std::string PlayerNames::clean(std::string_view text, int limit)
 {
     std::u32string points = utf8_decode(text);
     std::erase_if(points, is_control);
-    const auto first = std::find_if_not(points.begin(), points.end(), is_blank);
-    const auto last = std::find_if_not(points.rbegin(), points.rend(), is_blank).base();
-    std::u32string_view kept;
-    if (first < last)
-        kept = std::u32string_view(&*first, static_cast<std::size_t>(last - first));
-    return utf8_encode(kept.substr(0, static_cast<std::size_t>(std::max(limit, 0))));
+    // Leading blanks go before the cut so that padding does not count against the limit, and
+    // trailing ones after it, so that a cut that ends on a blank gives a name that cleans to
+    // itself.
+    std::u32string_view kept(points);
+    const auto trim_front = [&] {
+        while (!kept.empty() && is_blank(kept.front()))
+            kept.remove_prefix(1);
+    };
+    trim_front();
+    kept = kept.substr(0, static_cast<std::size_t>(std::max(limit, 0)));
+    while (!kept.empty() && is_blank(kept.back()))
+        kept.remove_suffix(1);
+    return utf8_encode(kept);
 }
 
 std::string PlayerNames::clean(const Json& value, int limit)

@@ -16,7 +16,7 @@ TEST(PreflopEquity, SaveWritesTheSameBytesAtomically)
     const std::filesystem::path target = dir / "preflop-equity.bin";
     ASSERT_TRUE(cache.save(target));
     EXPECT_EQ(testing::read_bytes(target), testing::read_bytes(shipped));
-    EXPECT_FALSE(std::filesystem::exists(temporary_path(target)));
+    EXPECT_TRUE(temporaries_of(target).empty());
 
     testing::write_bytes(target, "old");
     testing::FailingFileIo io;
@@ -26,7 +26,7 @@ TEST(PreflopEquity, SaveWritesTheSameBytesAtomically)
         EXPECT_FALSE(cache.save(target));
     }
     EXPECT_EQ(testing::read_bytes(target), "old");
-    EXPECT_FALSE(std::filesystem::exists(temporary_path(target)));
+    EXPECT_TRUE(temporaries_of(target).empty());
     EXPECT_FALSE(cache.save(dir / "absent" / "preflop-equity.bin"));
 }
 

@@ -6,8 +6,11 @@
 #     existed before has gone or changed;
 #   - session.json is either the file as it stood before the run or a whole new one that
 #     restores;
-#   - the directory holds nothing but history files and, at most, temporary files left by the
-#     kill (names ending ".json.tmp", which the history listing skips).
+#   - the directory holds nothing but history files, the folder's lock file and, at most,
+#     temporary files left by the kill ("<name>.<16 hex digits>.tmp", which the history listing
+#     skips);
+#   - the killed run's lock on the folder is gone with it: the next run takes it (a run that
+#     finds the folder locked exits with status 1, which fails the test).
 #
 #   tests/kill/kill_test.sh CLI [COUNT]
 #
@@ -54,10 +57,10 @@ while [ "$run" -lt "$count" ]; do
 
     # Nothing but history files and temporary files of the atomic writer.
     if [ -d "$hands" ]; then
-        stray=$(ls -A "$hands" | grep -Ev '^[0-9]+-[0-9]+-[0-9]{4,}\.json(\.tmp)?$')
+        stray=$(ls -A "$hands" | grep -Ev '^[0-9]+-[0-9]+-[0-9]{4,}\.json(\.[0-9a-f]{16}\.tmp)?$')
         [ -z "$stray" ] || fail "unexpected files in hands/: $stray"
     fi
-    stray=$(ls -A "$data" | grep -Ev '^(hands|session\.json(\.tmp)?)$')
+    stray=$(ls -A "$data" | grep -Ev '^(hands|tallowick\.lock|session\.json(\.[0-9a-f]{16}\.tmp)?)$')
     [ -z "$stray" ] || fail "unexpected files in the data directory: $stray"
 
     # Every earlier history file is still there, byte for byte.

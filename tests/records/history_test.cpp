@@ -334,13 +334,57 @@ TEST(History, ReadRecordReportsEachFailure)
     }
 }
 
-TEST(History, FailedHistorySavesKeepThePreviousFile)
+// Once stored, a hand's file keeps its outcome: another outcome under the same name is refused
+// and leaves the file byte for byte; storing the same hand again (a retry) succeeds without
+// writing.
+TEST(History, AStoredHandIsNeverReplacedByAnotherOutcome)
+{
+    TempDir dir;
+    Json record = showdown_record();
+    record["saved_at"] = "2024-01-01 00:00:00";
+    const std::string name = "1700000000-5-0001.json";
+    ASSERT_FALSE(History::save(record, name, dir.path()));
+    const std::string stored = testing::read_bytes(dir / name);
+
+    Json other = record;
+    other["result"]["payouts"]["0"] = 1;
+    EXPECT_EQ(History::save(other, name, dir.path()), std::errc::file_exists);
+    EXPECT_EQ(History::save(showdown_record(11), name, dir.path()), std::errc::file_exists);
+    Json again = testing::as_reals(record);
+    again["saved_at"] = "2024-01-01 00:00:09";
+    EXPECT_FALSE(History::save(again, name, dir.path()));
+    EXPECT_EQ(testing::read_bytes(dir / name), stored);
+    EXPECT_TRUE(temporaries_of(dir / name).empty());
+
+    testing::write_bytes(dir / "1700000000-5-0002.json", "{\"damaged");
+    EXPECT_EQ(History::save(record, "1700000000-5-0002.json", dir.path()), std::errc::file_exists);
+    EXPECT_EQ(testing::read_bytes(dir / "1700000000-5-0002.json"), "{\"damaged");
+}
+
+// The history folder made for the first hand is flushed into the data folder's entry.
+TEST(History, TheHistoryFolderIsMadeDurably)
+{
+    TempDir dir;
+    testing::RecordingFileIo io;
+    {
+        ScopedFileIo scope(io);
+        ASSERT_FALSE(History::save(showdown_record(), "1700000000-5-0001.json", dir / "hands"));
+    }
+    EXPECT_EQ(io.synced_directories,
+        (std::vector<std::string> { dir.path().string(), (dir / "hands").string() }));
+    EXPECT_TRUE(
+        History::replay(History::read_record(dir / "hands" / "1700000000-5-0001.json").record)
+            .ok());
+}
+
+// A history file is new when written (one is never replaced), so a failed save leaves no file.
+TEST(History, FailedHistorySavesLeaveNoFile)
 {
     TempDir dir;
     const Json record = showdown_record();
     const std::filesystem::path target = dir / "1700000000-5-0001.json";
     const int calls = testing::fail_each_call(
-        target, "{\"previous\":true}", [] {},
+        target, std::nullopt, [] {},
         [&] {
             return static_cast<bool>(History::save(record, target.filename().string(), dir.path()));
         });

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "records/opponent_profiles.h"
-#include "table/player_names.h"
-#include "records/preferences.h"
 #include "base/settings_file.h"
+#include "records/opponent_profiles.h"
+#include "records/preferences.h"
 #include "support/storage_fixtures.h"
+#include "table/player_names.h"
 
 namespace tallowick {
 namespace {
@@ -110,6 +110,20 @@ TEST(Preferences, SeatNamesComeFromTheOlderSectionOnlyWhenTheTableHasNone)
     EXPECT_EQ(load_text(dir, "[ai]\nseats=\"x\"\n")["seat_names"], Json(default_names()));
 }
 
+// A name cut on a blank, or carrying a direction override, loads as a name that saves and
+// loads again unchanged.
+TEST(Preferences, CleanedNamesSurviveASaveUnchanged)
+{
+    TempDir dir;
+    const Json values = load_text(dir,
+        testing::read_bytes(
+            TALLOWICK_SOURCE_DIR "/tests/fuzz/corpus/preferences_fuzz/cut_on_a_blank.cfg"));
+    EXPECT_EQ(values["seat_names"][0], "abcdefghijk");
+    EXPECT_EQ(values["seat_names"][1], "阿岚");
+    ASSERT_FALSE(Preferences::save_values(values, dir / "again.cfg"));
+    EXPECT_EQ(Preferences::load_values(dir / "again.cfg"), values);
+}
+
 TEST(Preferences, SavedValuesLoadBackUnchanged)
 {
     TempDir dir;
@@ -130,7 +144,7 @@ TEST(Preferences, SavedValuesLoadBackUnchanged)
     EXPECT_EQ(text.substr(0, 14), "[ui]\nsound=1\nh");
     EXPECT_NE(text.find("\n[table]\nseat_names=[\"小夏\""), std::string::npos);
     EXPECT_NE(text.find("\nplayers=6\ndepth=200\n"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+    EXPECT_TRUE(temporaries_of(path).empty());
 }
 
 TEST(Preferences, SavingFillsInDefaultsForMissingOrMistypedValues)

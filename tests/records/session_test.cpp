@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "records/session.h"
 #include "support/record_fixtures.h"
 #include "support/storage_fixtures.h"
@@ -19,6 +26,11 @@ TableSettings settings_for(const Table& table)
     settings.configured = Profiles::fresh();
     settings.default_level = 1;
     return settings;
+}
+
+std::filesystem::path storage_path(const TempDir& dir)
+{
+    return dir / "session.json";
 }
 
 Json saved_session(const Table& table, const TempDir& dir)
@@ -313,7 +325,7 @@ TEST(TableStorage, FailedHandSavesAreReportedAndRetried)
     const std::filesystem::path target = dir / "hands" / "1700000000-42-0001.json";
     std::filesystem::create_directories(target.parent_path());
     testing::fail_each_call(
-        target, "{\"previous\":true}", [&] { storage.begin_session("1700000000-42"); },
+        target, std::nullopt, [&] { storage.begin_session("1700000000-42"); },
         [&] {
             const bool failed = !storage.save_record(table, settings_for(table)).has_value();
             EXPECT_EQ(storage.save_status(),
@@ -339,6 +351,108 @@ TEST(TableStorage, FailedTableFileSavesAreReportedAndRetried)
             return failed;
         });
     EXPECT_TRUE(Session::restore(storage.session_path()).ok());
+}
+
+// The real calls, except that the process is killed (SIGKILL) as it starts the table file's
+// write after a hand's file took its name: the moment between the two writes of a finished hand.
+class KilledBetweenTheWrites final : public FileIo {
+public:
+    int open(const char* path, int flags, mode_t mode) override
+    {
+        if (hand_stored_ && std::strstr(path, "session.json"))
+            ::raise(SIGKILL);
+        return ::open(path, flags, mode);
+    }
+    ssize_t write(int fd, const void* data, std::size_t size) override
+    {
+        return ::write(fd, data, size);
+    }
+    int fsync(int fd) override { return ::fsync(fd); }
+    int close(int fd) override { return ::close(fd); }
+    int rename(const char* from, const char* to) override { return ::rename(from, to); }
+    int unlink(const char* path) override { return ::unlink(path); }
+    int rename_noreplace(const char* from, const char* to) override
+    {
+        const int rc = FileIo::rename_noreplace(from, to);
+        hand_stored_ = hand_stored_ || rc == 0;
+        return rc;
+    }
+
+private:
+    bool hand_stored_ = false;
+};
+
+// Killed after storing the finished hand but before the table file followed, the table file is
+// one action behind. Resuming continues from the stored outcome: the hand counts as stored, the
+// table stands at its end with the stored stacks, and the next hand starts from them; nothing
+// rewrites the stored file.
+TEST(TableStorage, AKillBetweenTheHandAndTheTableFileResumesFromTheStoredHand)
+{
+    TempDir dir;
+    const std::string id = "1700000000-42";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KilledBetweenTheWrites io;
+        ScopedFileIo scope(io);
+        TableStorage storage(dir.path(), false, false);
+        storage.begin_session(id);
+        Table table = showdown_table(0);
+        for (const testing::Step& step : testing::SHOWDOWN_HAND) {
+            if (!table.act(step.seat, step.action, step.to).empty())
+                ::_exit(2);
+            if (table.phase() == Phase::Complete
+                && !storage.save_record(table, settings_for(table)))
+                ::_exit(3);
+            if (storage.save_session(&table, settings_for(table)))
+                ::_exit(4);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+    const std::filesystem::path hand_file = dir / "hands" / "1700000000-42-0001.json";
+    const std::string stored = testing::read_bytes(hand_file);
+    const Json behind = History::read_record(storage_path(dir)).record;
+    ASSERT_EQ(behind["saved_hand"], -1);
+    ASSERT_EQ(behind["result"], Json::object()) << "the table file is one action behind";
+
+    const Table finished = showdown_table();
+    const ReplayResult restored = Session::restore(storage_path(dir));
+    ASSERT_TRUE(restored.ok()) << restored.error;
+    Table game = *restored.game;
+    EXPECT_EQ(game.phase(), Phase::Complete);
+    EXPECT_EQ(game.hand_number(), 1);
+    EXPECT_EQ(restored.record["saved_hand"], 1);
+    EXPECT_EQ(restored.record["session_id"], id);
+    EXPECT_EQ(testing::round_trip(restored.record["events"]),
+        History::read_record(hand_file).record["events"]);
+    for (int seat = 0; seat < 3; ++seat)
+        EXPECT_EQ(game.seat(seat).stack, finished.seat(seat).stack) << seat;
+
+    TableStorage storage(dir.path(), false, false);
+    storage.resume_session(id, 1, game.hand_number());
+    EXPECT_EQ(storage.save_status(), "记录已保存");
+    EXPECT_FALSE(storage.save_record(game, settings_for(game)).has_value());
+    EXPECT_FALSE(storage.save_session(&game, settings_for(game)));
+    EXPECT_EQ(testing::read_bytes(hand_file), stored);
+    ASSERT_EQ(game.start_hand(), "");
+    EXPECT_EQ(game.hand_number(), 2);
+    for (int seat = 0; seat < 3; ++seat)
+        EXPECT_EQ(game.record_state().starting_stacks[static_cast<std::size_t>(seat)],
+            finished.seat(seat).stack);
+
+    // A stored hand that is another hand altogether (another deck) is not taken for this one.
+    Json unrelated = History::read_record(hand_file).record;
+    unrelated["deck"][0] = unrelated["deck"][51];
+    testing::write_bytes(hand_file, unrelated.dump());
+    testing::write_bytes(storage_path(dir), behind.dump());
+    const ReplayResult as_it_stands = Session::restore(storage_path(dir));
+    ASSERT_TRUE(as_it_stands.ok()) << as_it_stands.error;
+    EXPECT_NE(as_it_stands.game->phase(), Phase::Complete);
+    EXPECT_EQ(as_it_stands.record["saved_hand"], -1);
 }
 
 } // namespace

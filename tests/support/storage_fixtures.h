@@ -7,11 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/atomic_file.h"
@@ -60,9 +64,9 @@ inline void write_bytes(const std::filesystem::path& path, const std::string& by
 }
 
 // The real system calls, except that the call with index `fail_at` (counting every open, write,
-// fsync, close and rename from 0) fails with `error`, and with `persistent` every later one too.
-// Writes can be cut short and interrupted to exercise the writer's loops. Removing files always
-// works, as it does on a full disk.
+// fsync, close, rename and mkdir from 0) fails with `error`, and with `persistent` every later one
+// too. Writes can be cut short and interrupted to exercise the writer's loops. Removing files
+// always works, as it does on a full disk.
 class FailingFileIo final : public FileIo {
 public:
     int fail_at = -1;
@@ -104,6 +108,18 @@ public:
         return rc;
     }
     int unlink(const char* path) override { return ::unlink(path); }
+    int rename_noreplace(const char* from, const char* to) override
+    {
+        if (failing())
+            return -1;
+        const int rc = system_file_io().rename_noreplace(from, to);
+        renamed = renamed || rc == 0;
+        return rc;
+    }
+    int mkdir(const char* path, mode_t mode) override
+    {
+        return failing() ? -1 : ::mkdir(path, mode);
+    }
 
 private:
     bool failing()
@@ -117,19 +133,69 @@ private:
     bool interrupted_ = false;
 };
 
+// The real system calls, noting every path opened (with its flags) and every directory flushed,
+// in order, so that a test can see what a writer created and which folder entries it made
+// durable.
+class RecordingFileIo final : public FileIo {
+public:
+    struct Opened {
+        std::string path;
+        int flags = 0;
+    };
+    std::vector<Opened> opened;
+    std::vector<std::string> synced_directories;
+
+    int open(const char* path, int flags, mode_t mode) override
+    {
+        opened.push_back({ path, flags });
+        const int fd = ::open(path, flags, mode);
+        if (fd >= 0 && (flags & O_DIRECTORY))
+            directories_[fd] = path;
+        return fd;
+    }
+    ssize_t write(int fd, const void* data, std::size_t size) override
+    {
+        return ::write(fd, data, size);
+    }
+    int fsync(int fd) override
+    {
+        if (const auto it = directories_.find(fd); it != directories_.end())
+            synced_directories.push_back(it->second);
+        return ::fsync(fd);
+    }
+    int close(int fd) override
+    {
+        directories_.erase(fd);
+        return ::close(fd);
+    }
+    int rename(const char* from, const char* to) override { return ::rename(from, to); }
+    int unlink(const char* path) override { return ::unlink(path); }
+
+private:
+    std::map<int, std::string> directories_;
+};
+
 // Runs `save` with each of its system calls failing in turn, transiently and persistently, with
-// `target` holding `old_bytes` before every attempt. A failure before the rename must leave the
-// old file byte for byte; a failure after it (flushing the directory) leaves the new file. Either
-// way the failure is reported (`failed` checks the caller's own report), and no temporary file
-// is left. A plain save afterwards must succeed. Returns the number of calls a save makes.
-inline int fail_each_call(const std::filesystem::path& target, const std::string& old_bytes,
-    const std::function<void()>& restore_state, const std::function<bool()>& save)
+// `target` holding `old_bytes` before every attempt (no file at all when there are none). A
+// failure before the rename must leave the old file byte for byte (or no file); a failure after
+// it (flushing the directory) leaves the new file. Either way the failure is reported (`failed`
+// checks the caller's own report), and no temporary file is left. A plain save afterwards must
+// succeed. Returns the number of calls a save makes.
+inline int fail_each_call(const std::filesystem::path& target,
+    const std::optional<std::string>& old_bytes, const std::function<void()>& restore_state,
+    const std::function<bool()>& save)
 {
+    const auto reset = [&] {
+        if (old_bytes)
+            write_bytes(target, *old_bytes);
+        else
+            std::filesystem::remove(target);
+        restore_state();
+    };
     int total = 0;
     for (bool persistent : { false, true }) {
         for (int index = 0;; ++index) {
-            write_bytes(target, old_bytes);
-            restore_state();
+            reset();
             FailingFileIo io;
             io.fail_at = index;
             io.persistent = persistent;
@@ -147,18 +213,20 @@ inline int fail_each_call(const std::filesystem::path& target, const std::string
             const std::string where = (persistent ? "persistent" : "transient")
                 + std::string(" failure of call ") + std::to_string(index);
             EXPECT_TRUE(failed) << where;
-            EXPECT_FALSE(std::filesystem::exists(temporary_path(target))) << where;
-            if (!io.renamed)
-                EXPECT_EQ(read_bytes(target), old_bytes) << where;
+            EXPECT_EQ(temporaries_of(target), std::vector<std::filesystem::path>()) << where;
+            if (!old_bytes)
+                EXPECT_EQ(std::filesystem::exists(target), io.renamed) << where;
+            else if (!io.renamed)
+                EXPECT_EQ(read_bytes(target), *old_bytes) << where;
             else
-                EXPECT_NE(read_bytes(target), old_bytes) << where;
+                EXPECT_NE(read_bytes(target), *old_bytes) << where;
             if (index > 64) {
                 ADD_FAILURE() << "a save makes more calls than expected";
                 break;
             }
         }
     }
-    restore_state();
+    reset();
     EXPECT_FALSE(save()) << "a save after the failures did not succeed";
     return total;
 }

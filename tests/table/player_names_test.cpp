@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "table/player_names.h"
 #include "base/utf8_util.h"
+#include "table/player_names.h"
 
 namespace tallowick {
 namespace {
@@ -35,6 +35,12 @@ TEST(PlayerNames, CleanDropsControlsAndTrimsWhiteSpace)
         { "", "" },
         { "橙\xff子", "橙\ufffd子" },
         { "\xe5\xb0", "\ufffd" },
+        // Bidirectional controls would reverse the name or the text after it.
+        { "\u202e阿岚abc", "阿岚abc" },
+        { "\u202a小\u202b夏\u202c\u202d", "小夏" },
+        { "\u2066诺\u2067亚\u2068\u2069", "诺亚" },
+        { "\u200e星\u200f野\u061c", "星野" },
+        { " \u202e ", "" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PlayerNames::clean(c.raw), c.expected) << c.raw;
@@ -58,6 +64,22 @@ TEST(PlayerNames, CleanRejectsNonTextAndKeepsTheFirstCodePoints)
     EXPECT_EQ(PlayerNames::clean(twenty, -1), "");
     // The limit counts what is left after trimming, not the padding.
     EXPECT_EQ(PlayerNames::clean("      星野", 2), "星野");
+}
+
+// A cleaned name cleans to itself, also when the cut ends on a blank.
+TEST(PlayerNames, CleaningIsIdempotent)
+{
+    EXPECT_EQ(PlayerNames::clean("abcdefghijk lmn"), "abcdefghijk");
+    for (const std::string_view raw :
+        { "abcdefghijk lmn", "abcdefghijk\u3000lmn", "  一二三四五六七八九十甲 乙丙",
+            "\u202e一二三四五六七八九十甲乙\u202e丙", "a\u202e", " \t阿岚 \n" }) {
+        const std::string once = PlayerNames::clean(raw);
+        EXPECT_EQ(PlayerNames::clean(once), once) << raw;
+        for (int limit : { 1, 3, 11 })
+            EXPECT_EQ(PlayerNames::clean(PlayerNames::clean(raw, limit), limit),
+                PlayerNames::clean(raw, limit))
+                << raw << " " << limit;
+    }
 }
 
 TEST(PlayerNames, NormalizeFillsDefaultsForMissingOrBlankNames)

@@ -7,6 +7,7 @@
 
 #include <fmt/core.h>
 
+#include "cli_io.h"
 #include "commands.h"
 #include "records/history.h"
 #include "training/training_backup.h"
@@ -39,6 +40,7 @@ TrainingStore open_store(const BackupOptions& options)
 
 void run_export(const BackupOptions& options)
 {
+    const FolderLock lock = lock_data_folder(options.data_dir, false);
     const TrainingStore store = open_store(options);
     const std::string error
         = TrainingBackup::export_file(options.file, store, hands_directory(options));
@@ -51,6 +53,7 @@ void run_export(const BackupOptions& options)
 
 void run_import(const BackupOptions& options)
 {
+    const FolderLock lock = lock_data_folder(options.data_dir);
     TrainingStore store = open_store(options);
     const ImportResult result
         = TrainingBackup::import_file(options.file, store, hands_directory(options));

@@ -57,6 +57,19 @@ void refuse(const std::string& message)
     throw CLI::RuntimeError(1);
 }
 
+FolderLock lock_data_folder(const std::string& data_dir, bool create)
+{
+    std::error_code error;
+    if (!create && !std::filesystem::is_directory(data_dir, error))
+        return {};
+    FolderLock lock = FolderLock::take(data_dir);
+    if (lock.busy()) {
+        std::cerr << FolderLock::IN_USE << "，请先关闭它再试：" << data_dir << '\n';
+        throw CLI::RuntimeError(1);
+    }
+    return lock;
+}
+
 void add_tables_dir_option(CLI::App& command)
 {
     command.add_option(

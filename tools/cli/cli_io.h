@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "base/folder_lock.h"
 #include "base/json_util.h"
 #include "cards/preflop_equity.h"
 
@@ -21,6 +22,12 @@ void print_error(const Json& error);
 
 // Prints `message` as a JSON error and ends the command with exit status 1.
 [[noreturn]] void refuse(const std::string& message);
+
+// Takes the lock of a per-user data folder for a command that writes there (or must read it
+// whole). While another program holds it the command says so on the error output and ends with
+// exit status 1; a folder where no lock file can be made is used without one. Without `create`
+// a missing folder is left missing (and nothing is locked).
+FolderLock lock_data_folder(const std::string& data_dir, bool create = true);
 
 // Adds `--data-dir`: the folder the push/fold and chart tables are read from instead of the
 // program's data folder.

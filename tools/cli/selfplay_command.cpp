@@ -56,6 +56,7 @@ void run_selfplay(const SelfplayOptions& o)
     auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - PROGRAM_START)
                       .count();
+    const FolderLock lock = lock_data_folder(o.data_dir);
     // A run killed while saving leaves its temporary files; nothing else saves here now.
     if (const int removed = remove_leftover_temporaries(o.data_dir); removed > 0)
         std::fprintf(stderr, "已清除 %d 个中断的保存留下的临时文件\n", removed);

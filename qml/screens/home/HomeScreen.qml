@@ -98,6 +98,7 @@ Rectangle {
                         objectName: "home_session_note"
                         width: parent.width
                         text: root.controller.session_note
+                        textFormat: Text.PlainText
                     }
                     PrimaryButton {
                         objectName: "home_primary"
@@ -197,6 +198,7 @@ Rectangle {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: root.controller.status
+                textFormat: Text.PlainText
             }
         }
     }

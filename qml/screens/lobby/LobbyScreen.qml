@@ -95,6 +95,7 @@ Rectangle {
                             Text {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: cell.name
+                                textFormat: Text.PlainText
                                 color: UI.TEXT
                                 font.pixelSize: 16
                                 font.family: UI.font_family
@@ -102,6 +103,7 @@ Rectangle {
                             Text {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: cell.level
+                                textFormat: Text.PlainText
                                 color: UI.MUTED
                                 font.pixelSize: 14
                                 font.family: UI.font_family

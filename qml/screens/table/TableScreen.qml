@@ -101,6 +101,7 @@ Item {
                 objectName: "turn_label"
                 width: parent.width
                 text: root.controller.turn
+                textFormat: Text.PlainText
                 color: UI.TEXT
                 font.pixelSize: 19
                 font.family: UI.font_family

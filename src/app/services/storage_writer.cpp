@@ -70,8 +70,7 @@ void StorageWriter::run()
             TableStorage::SessionWrite write = std::move(*session_);
             session_.reset();
             lock.unlock();
-            result = { false, {}, 0, write.stamp,
-                History::save(write.record, Session::FILE_NAME, write.directory) };
+            result = { false, {}, 0, write.stamp, Session::write(write.record, write.directory) };
         }
         lock.lock();
         results_.push_back(std::move(result));

@@ -18,9 +18,15 @@ namespace tallowick::app {
 
 AppShell::AppShell(Options options, QObject* parent)
     : QObject(parent)
+    , folder_lock_(options.smoke || options.capture || options.data_dir.empty()
+              ? FolderLock()
+              : FolderLock::take(options.data_dir))
     , effects_(!options.smoke && !options.capture)
     , first_run_(false)
 {
+    // With the folder in another program's hands, nothing here may be read or written.
+    if (folder_lock_.busy())
+        options.smoke = true;
     const std::filesystem::path data_dir = options.data_dir;
     const bool stored = !options.smoke && !options.capture;
     // Asked before anything is written; an existing user's marker is written on the way.
@@ -153,10 +159,9 @@ void AppShell::wire()
     connect(navigator, &Navigator::close_requested, this, &AppShell::close);
 
     // The preferences.
-    connect(prefs, &PreferencesService::about_to_change, bet,
-        &BetSheetController::apply_amount_field);
-    connect(prefs, &PreferencesService::opponents_changed, session,
-        &TableSession::apply_opponents);
+    connect(
+        prefs, &PreferencesService::about_to_change, bet, &BetSheetController::apply_amount_field);
+    connect(prefs, &PreferencesService::opponents_changed, session, &TableSession::apply_opponents);
     connect(prefs, &PreferencesService::changed, this, [this, lobby] {
         apply_preferences();
         lobby->update();

@@ -20,6 +20,7 @@
 #include "app/services/table_session.h"
 #include "app/services/training_store_service.h"
 #include "app/shell/navigator.h"
+#include "base/folder_lock.h"
 
 namespace tallowick::app {
 
@@ -57,6 +58,10 @@ public:
     // The headless end-to-end run: plays one two-seat hand through the screen's buttons and
     // deals the next. Prints the result line and returns the exit status.
     int run_smoke_test();
+
+    // Another program holds the data folder: this shell reads and writes nothing there, and
+    // start-up says that the folder is in use instead of showing the screens.
+    bool folder_in_use() const { return folder_lock_.busy(); }
 
     PreferencesService& prefs() { return *prefs_; }
     CuePlayer& cues() { return *cues_; }
@@ -97,6 +102,8 @@ private:
     // One of them closed: home shows its state again and the table goes on.
     void close_product();
 
+    // Held for the shell's lifetime so that only one program writes the data folder.
+    FolderLock folder_lock_;
     bool effects_;
     bool first_run_;
     // What read-only data is missing, or empty when every table was found.

@@ -13,11 +13,13 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <memory>
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "app/shell/app_shell.h"
+#include "app/shell/second_start.h"
 #include "ui/app_font.h"
 
 Q_IMPORT_QML_PLUGIN(TallowickPlugin)
@@ -105,7 +107,11 @@ int start_up(int argc, char* argv[])
     options.data_dir
         = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
     const bool smoke = options.smoke;
+    const std::filesystem::path data_dir = options.data_dir;
+    const bool stored = !options.smoke && !options.capture && !data_dir.empty();
     AppShell shell(std::move(options));
+    if (shell.folder_in_use())
+        return report_folder_in_use(data_dir);
     // The frame rate follows the performance preference: every other vertical refresh (30 frames
     // a second on the usual display) in the saving mode, every refresh otherwise. The headless
     // run is never held back.
@@ -129,8 +135,19 @@ int start_up(int argc, char* argv[])
     shell.attach(canvas);
     connect_window(shell, window);
     const QuitSignals signals_([&shell] { shell.navigator().close_window(); });
+    // A second start on the same folder calls this window to the front.
+    std::unique_ptr<InstanceBeacon> beacon;
+    if (stored) {
+        beacon = std::make_unique<InstanceBeacon>(data_dir);
+        QObject::connect(beacon.get(), &InstanceBeacon::called, window, [window] {
+            window->showNormal();
+            window->raise();
+            window->requestActivate();
+        });
+    }
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &shell,
-        [&shell](Qt::ApplicationState state) { shell.focus_changed(state == Qt::ApplicationActive); });
+        [&shell](
+            Qt::ApplicationState state) { shell.focus_changed(state == Qt::ApplicationActive); });
     if (arguments.contains(QStringLiteral("--smoke-test")))
         QTimer::singleShot(0, &shell, [&shell] { QGuiApplication::exit(shell.run_smoke_test()); });
     return QGuiApplication::exec();

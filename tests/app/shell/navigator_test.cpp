@@ -173,7 +173,8 @@ private slots:
             QVERIFY(h.click(QStringLiteral("home_new")));
         }
         QCOMPARE(h.top(), QStringLiteral("lobby"));
-        QCOMPARE(h.text(QStringLiteral("lobby_summary")).contains(QStringLiteral("现有牌桌将被替换")),
+        QCOMPARE(
+            h.text(QStringLiteral("lobby_summary")).contains(QStringLiteral("现有牌桌将被替换")),
             asks);
         const Table* old = h.session().game();
         QVERIFY(h.click(QStringLiteral("lobby_start")));
@@ -218,24 +219,27 @@ private slots:
     void the_lobby_follows_its_pickers()
     {
         QTemporaryDir dir;
-        Harness h(path_of(dir));
-        QQuickItem* grid = h.item(QStringLiteral("opponent_grid"));
-        for (int count = 2; count <= 6; ++count) {
-            h.lobby().select_count(count);
-            QTRY_COMPARE(grid->childItems().size() - 1, count - 1); // one item is the repeater
-            QCOMPARE(
-                h.text(QStringLiteral("lobby_start")), QStringLiteral("开始 %1 人桌").arg(count));
+        {
+            Harness h(path_of(dir));
+            QQuickItem* grid = h.item(QStringLiteral("opponent_grid"));
+            for (int count = 2; count <= 6; ++count) {
+                h.lobby().select_count(count);
+                QTRY_COMPARE(grid->childItems().size() - 1, count - 1); // one item is the repeater
+                QCOMPARE(h.text(QStringLiteral("lobby_start")),
+                    QStringLiteral("开始 %1 人桌").arg(count));
+            }
+            h.lobby().select_depth(0);
+            QCOMPARE(h.text(QStringLiteral("lobby_summary")),
+                QStringLiteral("6 人桌 · 每人 15 BB · 盲注 5 / 10 · 对手 标准 × 5\n虚拟筹码 · "
+                               "无前注 · 无抽水"));
+            h.shot(QStringLiteral("lobby-six-seats"));
+            QVERIFY(h.click(QStringLiteral("lobby_start")));
+            QCOMPARE(h.game().seat_count(), 6);
+            QCOMPARE(h.game().seat(3).stack + h.game().seat(3).street_bet, 150);
+            // The count and depth are remembered for the next start.
+            QVERIFY(h.session().game());
         }
-        h.lobby().select_depth(0);
-        QCOMPARE(h.text(QStringLiteral("lobby_summary")),
-            QStringLiteral(
-                "6 人桌 · 每人 15 BB · 盲注 5 / 10 · 对手 标准 × 5\n虚拟筹码 · 无前注 · 无抽水"));
-        h.shot(QStringLiteral("lobby-six-seats"));
-        QVERIFY(h.click(QStringLiteral("lobby_start")));
-        QCOMPARE(h.game().seat_count(), 6);
-        QCOMPARE(h.game().seat(3).stack + h.game().seat(3).street_bet, 150);
-        // The count and depth are remembered for the next start.
-        QVERIFY(h.session().game());
+        // A next start, once the first program has ended.
         Harness again(path_of(dir));
         QCOMPARE(again.lobby().count(), 6);
         QCOMPARE(again.lobby().depth_index(), 0);
