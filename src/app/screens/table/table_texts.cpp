@@ -82,6 +82,11 @@ std::string log_text(const View& view, const std::string& hand_id, bool use_bb)
     return text;
 }
 
+std::string unsaved_hands_text(std::size_t count)
+{
+    return fmt::format("\n{} 手牌局等待保存 · 存储空间恢复后自动补存", count);
+}
+
 bool needs_refill(const View& view)
 {
     int funded = 0;
