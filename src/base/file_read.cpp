@@ -1,41 +1,72 @@
 #include "base/file_read.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tallowick {
 
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-} // namespace
-
-FileText read_file_text(const std::filesystem::path& path, std::size_t limit)
+ReadableFile::ReadableFile(const std::filesystem::path& path, FinalLink link)
 {
+    // O_NONBLOCK keeps a FIFO from holding the open until a writer appears; it changes nothing
+    // for a regular file, and anything else is refused below.
+    int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    if (link == FinalLink::Refuse)
+        flags |= O_NOFOLLOW;
     errno = 0;
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return { {},
-            errno == ENOENT || errno == ENOTDIR ? ReadFailure::Missing : ReadFailure::Unreadable };
+    const int fd = ::open(path.c_str(), flags);
+    if (fd < 0) {
+        failure_
+            = errno == ENOENT || errno == ENOTDIR ? ReadFailure::Missing : ReadFailure::Unreadable;
+        return;
+    }
+    struct stat info { };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        failure_ = ReadFailure::Unreadable;
+        return;
+    }
+    fd_ = fd;
+}
+
+ReadableFile::~ReadableFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+long ReadableFile::read(char* data, std::size_t size)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd_, data, size);
+        if (n >= 0 || errno != EINTR)
+            return static_cast<long>(n);
+    }
+}
+
+FileText read_file_text(const std::filesystem::path& path, std::size_t limit, FinalLink link)
+{
+    ReadableFile file(path, link);
+    if (!file.ok())
+        return { {}, file.failure() };
     std::string text;
     char chunk[1 << 16];
-    std::size_t n = 0;
-    while (text.size() <= limit && (n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        text.append(chunk, n);
+    long n = 0;
+    while (text.size() <= limit && (n = file.read(chunk, sizeof chunk)) > 0)
+        text.append(chunk, static_cast<std::size_t>(n));
     if (text.size() > limit)
         return { {}, ReadFailure::TooLarge };
-    if (std::ferror(file.get()))
+    if (n < 0)
         return { {}, ReadFailure::Unreadable };
     return { std::move(text), ReadFailure::None };
 }
 
-std::optional<std::string> read_whole_file(const std::filesystem::path& path, std::size_t limit)
+std::optional<std::string> read_whole_file(
+    const std::filesystem::path& path, std::size_t limit, FinalLink link)
 {
-    FileText file = read_file_text(path, limit);
+    FileText file = read_file_text(path, limit, link);
     if (!file.ok())
         return std::nullopt;
     return std::move(file.text);

@@ -17,13 +17,41 @@ struct FileText {
     bool ok() const { return failure == ReadFailure::None; }
 };
 
+// Whether the last part of a path may be a symbolic link. The program's own data files are
+// always regular files it wrote itself, so a link found in their place is refused; a file the
+// user picked, or a read-only table an installer may have linked, is followed.
+enum class FinalLink { Refuse, Follow };
+
 // The whole file at `path` when it holds at most `limit` bytes. `Missing` when the file or a
-// folder on its path does not exist, `Unreadable` when it cannot be opened or a read fails,
+// folder on its path does not exist, `Unreadable` when it cannot be opened, is not a regular
+// file (a FIFO, a device or a folder: opening never waits for a writer) or a read fails,
 // `TooLarge` when it holds more than `limit` bytes: reading stops one chunk past the limit, so
 // an oversized file is never read whole. The text is empty unless the read succeeded.
-FileText read_file_text(const std::filesystem::path& path, std::size_t limit);
+FileText read_file_text(
+    const std::filesystem::path& path, std::size_t limit, FinalLink link = FinalLink::Refuse);
 
 // The same read for callers that treat every failure alike: the text, or nothing.
-std::optional<std::string> read_whole_file(const std::filesystem::path& path, std::size_t limit);
+std::optional<std::string> read_whole_file(
+    const std::filesystem::path& path, std::size_t limit, FinalLink link = FinalLink::Refuse);
+
+// A regular file opened for reading as read_file_text opens it, for callers that stream it:
+// the descriptor is closed with the object. `failure` tells why `fd` is −1.
+class ReadableFile {
+public:
+    ReadableFile(const std::filesystem::path& path, FinalLink link = FinalLink::Refuse);
+    ~ReadableFile();
+    ReadableFile(const ReadableFile&) = delete;
+    ReadableFile& operator=(const ReadableFile&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    ReadFailure failure() const { return failure_; }
+    // Up to `size` bytes; 0 at the end, −1 on a read error (interrupted reads are retried).
+    long read(char* data, std::size_t size);
+
+private:
+    int fd_ = -1;
+    ReadFailure failure_ = ReadFailure::None;
+};
 
 } // namespace tallowick

@@ -118,4 +118,15 @@ std::optional<Json> parse_json(std::string_view text, int max_depth)
     return document;
 }
 
+std::optional<Json> parse_json(
+    std::string_view text, int max_depth, const Json::parser_callback_t& keep)
+{
+    if (!within_depth(text, max_depth))
+        return std::nullopt;
+    Json document = Json::parse(text.begin(), text.end(), keep, false);
+    if (document.is_discarded())
+        return std::nullopt;
+    return document;
+}
+
 } // namespace tallowick

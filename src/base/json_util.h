@@ -41,4 +41,10 @@ std::optional<bool> member_bool(const Json& object, std::string_view key);
 // built, so hostile input cannot exhaust the stack. Returns nothing on any syntax error.
 std::optional<Json> parse_json(std::string_view text, int max_depth = 64);
 
+// The same parse handing every value to `keep` as it is completed (nlohmann's parser callback:
+// a false return leaves the value out of the document), so a large document can be consumed
+// piece by piece without a tree of all of it. An exception thrown by `keep` ends the parse.
+std::optional<Json> parse_json(
+    std::string_view text, int max_depth, const Json::parser_callback_t& keep);
+
 } // namespace tallowick

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
+#include <cstring>
 #include <thread>
 #include <unordered_map>
 
 #include <tbb/parallel_for.h>
 
 #include "base/atomic_file.h"
+#include "base/file_read.h"
 #include "cards/fast_rank.h"
 
 namespace tallowick {
@@ -228,22 +229,22 @@ void PreflopEquity::derive_class_tables()
 
 std::optional<PreflopEquity> PreflopEquity::load(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // The cache is a regular file of exactly the header and every matchup's two counts.
+    const std::size_t count = matchup_count();
+    const std::size_t size = MAGIC.size() + sizeof(std::uint32_t) * (1 + 2 * count);
+    const std::optional<std::string> bytes = read_whole_file(path, size, FinalLink::Follow);
+    if (!bytes || bytes->size() != size || !std::equal(MAGIC.begin(), MAGIC.end(), bytes->begin()))
         return std::nullopt;
-    std::array<char, 8> magic {};
-    std::uint32_t count = 0;
-    in.read(magic.data(), magic.size());
-    in.read(reinterpret_cast<char*>(&count), sizeof count);
-    if (!in || magic != MAGIC || count != matchup_count())
-        return std::nullopt;
-    std::vector<std::uint32_t> raw(2 * static_cast<std::size_t>(count));
-    in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size() * 4));
-    if (!in || in.peek() != std::char_traits<char>::eof())
+    const auto word = [&bytes](std::size_t index) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, bytes->data() + MAGIC.size() + 4 * index, sizeof value);
+        return value;
+    };
+    if (word(0) != count)
         return std::nullopt;
     std::vector<Outcome> outcomes(count);
     for (std::size_t i = 0; i < count; ++i) {
-        outcomes[i] = { raw[2 * i], raw[2 * i + 1] };
+        outcomes[i] = { word(1 + 2 * i), word(2 + 2 * i) };
         if (outcomes[i].win > BOARDS || outcomes[i].tie > BOARDS - outcomes[i].win)
             return std::nullopt;
     }

@@ -1,5 +1,5 @@
-#include "base/json_util.h"
 #include "opponents/arena.h"
+#include "base/json_util.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "base/atomic_file.h"
+#include "base/file_read.h"
 #include "records/history.h"
 #include "strategy/pushfold.h"
 #include "table/table_json.h"
@@ -380,11 +381,7 @@ void Arena::finish_hand()
 
 bool Arena::load_saved()
 {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path_, error);
-    if (error || size > MAX_FILE_BYTES)
-        return false;
-    const auto text = strategy_text::read_file(path_, MAX_FILE_BYTES);
+    const auto text = read_whole_file(path_, MAX_FILE_BYTES);
     if (!text)
         return false;
     std::optional<Json> parsed = parse_json(*text);

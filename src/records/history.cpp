@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view UNVERIFIED_ID = "待校验";
 constexpr std::string_view CANNOT_READ = "无法读取牌局文件";
-constexpr std::string_view TOO_LARGE = "牌局文件过大";
+constexpr std::string_view TOO_LARGE = History::TOO_LARGE_TEXT;
 constexpr std::string_view DAMAGED = "记录格式损坏";
 
 // A number becomes an integer (reals are cut toward zero, as the live table only ever wrote
@@ -102,11 +102,14 @@ std::error_code History::save(
 {
     if (!bare_json_name(filename))
         return std::make_error_code(std::errc::invalid_argument);
+    // Nothing is written that read_record would refuse as too large.
+    const std::string text = record.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() > MAX_BYTES)
+        return std::make_error_code(std::errc::file_too_large);
     if (const std::error_code error = create_directories_durably(directory))
         return error;
     const std::filesystem::path target = directory / filename;
-    const std::error_code error = write_new_file_atomically(
-        target, record.dump(-1, ' ', false, Json::error_handler_t::replace));
+    const std::error_code error = write_new_file_atomically(target, text);
     if (error != std::errc::file_exists)
         return error;
     // Storing a hand again (a retry after an unconfirmed write) finds it there; only another
@@ -126,10 +129,11 @@ bool History::same_outcome(const Json& first, const Json& second)
     return hand_id(first) == hand_id(second) && played(first) == played(second);
 }
 
-std::vector<std::string> History::files(const std::filesystem::path& directory)
+std::vector<std::string> History::files(
+    const std::filesystem::path& directory, std::error_code& error)
 {
     std::vector<std::string> names;
-    std::error_code error;
+    error.clear();
     for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
          it.increment(error)) {
         std::string name = it->path().filename().string();
@@ -138,8 +142,18 @@ std::vector<std::string> History::files(const std::filesystem::path& directory)
         if (name.ends_with(".json") && it->is_regular_file(entry_error))
             names.push_back(std::move(name));
     }
+    if (error == std::errc::no_such_file_or_directory)
+        error.clear();
+    if (error)
+        return {};
     std::sort(names.begin(), names.end(), std::greater<>());
     return names;
+}
+
+std::vector<std::string> History::files(const std::filesystem::path& directory)
+{
+    std::error_code ignored;
+    return files(directory, ignored);
 }
 
 LoadedRecord History::read_record(const std::filesystem::path& path)

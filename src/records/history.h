@@ -65,6 +65,8 @@ struct History {
     // The largest history file that is read; it bounds the work for a damaged or hostile file.
     static constexpr std::size_t MAX_BYTES = 3 * 1024 * 1024;
     static constexpr int MAX_EVENTS = 1000;
+    // What read_record says of a file over MAX_BYTES, and what a refused oversized save shows.
+    static constexpr std::string_view TOO_LARGE_TEXT = "牌局文件过大";
     // Version tag of the opponent policy stored with every hand.
     static constexpr std::string_view BOT_VERSION = "opponent-4";
 
@@ -76,9 +78,10 @@ struct History {
 
     // Writes the record as `directory`/`filename` through the atomic writer, creating the
     // directory when missing (durably). `filename` must be a bare name ending in ".json". A
-    // history file, once written, is never replaced: when the name is taken, storing the same
-    // hand with the same outcome succeeds without writing and anything else is refused with
-    // std::errc::file_exists.
+    // record whose text is larger than MAX_BYTES is refused with `file_too_large` (see
+    // TOO_LARGE_TEXT), as read_record would refuse the file. A history file, once written, is
+    // never replaced: when the name is taken, storing the same hand with the same outcome
+    // succeeds without writing and anything else is refused with std::errc::file_exists.
     static std::error_code save(
         const Json& record, std::string_view filename, const std::filesystem::path& directory);
 
@@ -87,7 +90,12 @@ struct History {
     static bool same_outcome(const Json& first, const Json& second);
 
     // Every ".json" name in the directory (leftover temporary files end in ".tmp" and are not
-    // listed), newest first; a missing directory gives an empty list.
+    // listed), newest first; a missing directory gives an empty list. A folder that cannot be
+    // listed (no permission, a file in its place, a failing read) sets `error` and gives an
+    // empty list, so no caller mistakes it for a folder without hands.
+    static std::vector<std::string> files(
+        const std::filesystem::path& directory, std::error_code& error);
+    // The same for callers that only look at what was stored: a listing error gives nothing.
     static std::vector<std::string> files(const std::filesystem::path& directory);
 
     // "无法读取牌局文件", "牌局文件过大" (checked before any parsing) or "记录格式损坏" (not

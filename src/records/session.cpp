@@ -55,13 +55,29 @@ void clean_opponents(Json& record)
     }
     if (record.contains("opponents"))
         record["opponents"] = Profiles::to_json(Profiles::normalize(record["opponents"]));
+    // A change names a point of the hand, so there are at most as many as the hand has events
+    // (plus its start), each a snapshot of at most Profiles::SLOTS seats: a list no longer than
+    // that can be kept and written back without growing.
+    const Json& events = member(record, "events");
+    const std::size_t event_count = events.is_array() ? events.size() : 0;
     Json changes = Json::array();
     if (record.contains("opponent_changes") && record["opponent_changes"].is_array())
-        for (const Json& change : record["opponent_changes"])
-            if (change.is_object() && change.contains("event")
-                && is_integer(change["event"], 0, MAX_CHANGE_EVENT) && change.contains("profiles")
-                && change["profiles"].is_array())
-                changes.push_back(change);
+        for (const Json& change : record["opponent_changes"]) {
+            if (changes.size() > event_count)
+                break;
+            if (!change.is_object() || !change.contains("event")
+                || !is_integer(change["event"], 0,
+                    std::min<std::int64_t>(MAX_CHANGE_EVENT, std::int64_t(event_count)))
+                || !change.contains("profiles") || !change["profiles"].is_array())
+                continue;
+            Json profiles = Json::array();
+            for (const Json& entry : change["profiles"]) {
+                if (profiles.size() == Profiles::SLOTS)
+                    break;
+                profiles.push_back(Profiles::to_json(Profiles::from_json(entry)));
+            }
+            changes.push_back(Json { { "event", change["event"] }, { "profiles", profiles } });
+        }
     record["opponent_changes"] = std::move(changes);
 }
 

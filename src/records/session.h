@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -114,10 +115,23 @@ public:
         std::filesystem::path directory;
         Json record;
     };
+    // Finished hands that could not be stored wait, in memory and in the table file, and are
+    // handed out again, oldest first and one at a time, before any later hand; neither the table
+    // moving on nor a new table drops them. At most MAX_UNSAVED wait: a hand finished beyond
+    // that is not kept.
     std::optional<RecordWrite> record_write(
         const Table& table, const TableSettings& settings, std::time_t now = std::time(nullptr));
     // A report for another session (the table was replaced meanwhile) changes nothing.
     void record_written(std::string_view session_id, int hand, std::error_code error);
+
+    static constexpr std::size_t MAX_UNSAVED = 32;
+    // The finished hands of this session not yet stored, oldest first.
+    const std::vector<RecordWrite>& unsaved() const { return unsaved_; }
+    // After resume_session: takes the hands the restored table file lists under "unsaved"
+    // as waiting. Only entries of this session with the history file name of their hand number
+    // and a record that replays as a finished hand count; anything else is dropped, and at most
+    // MAX_UNSAVED are taken.
+    void keep_unsaved(const Json& restored);
 
     // Rewrites the table file unless storage is disabled, there is no table, no hand has started
     // or nothing changed since the last successful write. Returns the write's error, if any.
@@ -143,6 +157,9 @@ public:
     bool session_save_error() const { return session_save_error_; }
 
 private:
+    bool waiting(std::string_view session_id, int hand) const;
+    Json unsaved_json() const;
+
     std::filesystem::path data_;
     std::filesystem::path hands_;
     bool smoke_;
@@ -152,7 +169,9 @@ private:
     std::string save_status_;
     std::string session_stamp_;
     std::string pending_stamp_; // handed out by session_write, not yet reported
+    std::string pending_session_; // the session of the hand handed out by record_write
     int pending_hand_ = -1; // handed out by record_write, not yet reported
+    std::vector<RecordWrite> unsaved_; // finished, not yet stored, oldest first
     bool session_save_error_ = false;
 };
 

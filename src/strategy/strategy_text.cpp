@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <vector>
 
 namespace tallowick::strategy_text {
@@ -100,24 +99,6 @@ std::string scalar_text(const Json& value)
     if (value.is_null())
         return "";
     return value.dump();
-}
-
-std::optional<std::string> read_file(const std::filesystem::path& path, std::size_t limit)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string text;
-    char buffer[65536];
-    while (in) {
-        in.read(buffer, sizeof buffer);
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > limit)
-            return std::nullopt;
-    }
-    if (in.bad())
-        return std::nullopt;
-    return text;
 }
 
 } // namespace tallowick::strategy_text

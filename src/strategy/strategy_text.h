@@ -35,7 +35,5 @@ std::string encode_hundredths(std::span<const double> values_bb);
 
 // A scalar shown as text: a text stays as it is, anything else is written as JSON.
 std::string scalar_text(const Json& value);
-// Reads a whole file of at most `limit` bytes; nothing when it cannot be read.
-std::optional<std::string> read_file(const std::filesystem::path& path, std::size_t limit);
 
 } // namespace tallowick::strategy_text

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/data_location.h"
+#include "base/file_read.h"
 #include "base/json_util.h"
 #include "strategy/strategy_text.h"
 
@@ -79,7 +80,7 @@ public:
         std::lock_guard lock(mutex_);
         // An empty folder is an unknown one, never the working directory.
         if (!tables_ && !dir_.empty())
-            if (auto text = strategy_text::read_file(dir_ / file_name_, MAX_BYTES))
+            if (auto text = read_whole_file(dir_ / file_name_, MAX_BYTES, FinalLink::Follow))
                 if (auto parsed = Tables::parse(*text))
                     tables_ = std::make_shared<const Tables>(std::move(*parsed));
         return tables_;

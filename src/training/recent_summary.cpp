@@ -11,7 +11,9 @@ namespace tallowick {
 RecentSummary RecentSummary::scan_history(const std::filesystem::path& hands_directory)
 {
     RecentSummary summary;
-    const std::vector<std::string> names = History::files(hands_directory);
+    std::error_code listing;
+    const std::vector<std::string> names = History::files(hands_directory, listing);
+    summary.hands_unreadable = static_cast<bool>(listing);
     const std::int64_t offset = local_utc_offset();
     int voluntary = 0;
     for (std::size_t i = 0; i < names.size() && i < HAND_LIMIT; ++i) {

@@ -22,9 +22,12 @@ struct RecentSummary {
     double mastery = -1; // kept ÷ scored over every training topic; −1 with nothing scored
     int streak = 0; // consecutive active days counted back from today (or yesterday)
     std::set<std::string> days; // local dates "YYYY-MM-DD" with play or training
+    bool hands_unreadable = false; // the history folder could not be listed
 
     // Reads at most HAND_LIMIT of the newest files in `hands_directory`; unreadable files and
-    // files without a valid result are skipped. Touches nothing else: safe on a worker thread.
+    // files without a valid result are skipped. A folder that cannot be listed sets
+    // `hands_unreadable` rather than counting as one without hands. Touches nothing else: safe on a
+    // worker thread.
     static RecentSummary scan_history(const std::filesystem::path& hands_directory);
 
     // Adds the training profile `data`: mastery over the topic table and the date of every

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "base/file_read.h"
 #include "support/storage_fixtures.h"
@@ -46,6 +49,23 @@ TEST(FileRead, TellsMissingFromUnreadable)
     EXPECT_EQ(read_file_text(dir / "plain" / "inner", 100).failure, ReadFailure::Missing);
     // A folder opens but cannot be read.
     EXPECT_EQ(read_file_text(dir.path(), 100).failure, ReadFailure::Unreadable);
+}
+
+// A FIFO would block a plain open until a writer appears; it, a device and a folder read as
+// unreadable at once. A link planted in place of a data file is refused unless following it
+// was asked for.
+TEST(FileRead, OnlyRegularFilesAreRead)
+{
+    const TempDir dir;
+    write_bytes(dir / "plain", "text");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "plain", dir / "link");
+    EXPECT_EQ(read_file_text(dir / "fifo", 100).failure, ReadFailure::Unreadable);
+    EXPECT_EQ(
+        read_file_text(dir / "fifo", 100, FinalLink::Follow).failure, ReadFailure::Unreadable);
+    EXPECT_EQ(read_file_text("/dev/zero", 100, FinalLink::Follow).failure, ReadFailure::Unreadable);
+    EXPECT_EQ(read_file_text(dir / "link", 100).failure, ReadFailure::Unreadable);
+    EXPECT_EQ(read_file_text(dir / "link", 100, FinalLink::Follow).text, "text");
 }
 
 TEST(FileRead, WholeFileIsNothingOnAnyFailure)

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <sys/stat.h>
+
+#include "records/opponent_profiles.h"
+#include "table/player_names.h"
+#include "records/preferences.h"
 #include "base/settings_file.h"
 #include "records/opponent_profiles.h"
 #include "records/preferences.h"
@@ -54,6 +61,18 @@ TEST(Preferences, MissingFileGivesDefaultsWithTheCallersSidebar)
         };
         EXPECT_EQ(values, expected);
     }
+}
+
+// A FIFO in place of the settings file (which would block a plain open until a writer came)
+// and a folder in its place both give the defaults at once.
+TEST(Preferences, SpecialFilesGiveDefaultsWithoutWaiting)
+{
+    const TempDir dir;
+    const Json defaults = Preferences::load_values(dir / "missing.cfg");
+    ASSERT_EQ(::mkfifo((dir / "preferences.cfg").c_str(), 0600), 0);
+    EXPECT_EQ(Preferences::load_values(dir / "preferences.cfg"), defaults);
+    std::filesystem::create_directory(dir / "folder.cfg");
+    EXPECT_EQ(Preferences::load_values(dir / "folder.cfg"), defaults);
 }
 
 TEST(Preferences, StoredValuesFallBackOrAreLimited)

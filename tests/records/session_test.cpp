@@ -6,6 +6,9 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <filesystem>
+
+#include <sys/stat.h>
 
 #include "records/session.h"
 #include "support/record_fixtures.h"
@@ -453,6 +456,135 @@ TEST(TableStorage, AKillBetweenTheHandAndTheTableFileResumesFromTheStoredHand)
     ASSERT_TRUE(as_it_stands.ok()) << as_it_stands.error;
     EXPECT_NE(as_it_stands.game->phase(), Phase::Complete);
     EXPECT_EQ(as_it_stands.record["saved_hand"], -1);
+}
+
+// Plays the next hand of `table` to its end by checking and calling.
+void play_out(Table& table)
+{
+    ASSERT_EQ(table.start_hand(), "");
+    for (int step = 0; step < 200 && table.phase() != Phase::Complete; ++step) {
+        const int seat = table.actor();
+        const View view = table.view_for(seat);
+        ASSERT_EQ(table.act(seat, view.legal.check ? "check" : "call", 0), "");
+    }
+    ASSERT_EQ(table.phase(), Phase::Complete);
+}
+
+// Hands finished while the disk is full wait, in memory and in the table file, through the next
+// hands and a restart, and are stored oldest first once the disk takes them again.
+TEST(TableStorage, HandsFinishedOnAFullDiskWaitAndAreStoredInOrder)
+{
+    TempDir dir;
+    Table table = showdown_table();
+    const TableSettings settings = settings_for(table);
+    {
+        TableStorage storage(dir.path(), false, false);
+        storage.begin_session("1700000000-42");
+        testing::FailingFileIo full;
+        full.fail_at = 0;
+        full.persistent = true;
+        {
+            ScopedFileIo scope(full);
+            EXPECT_FALSE(storage.save_record(table, settings));
+            play_out(table);
+            EXPECT_FALSE(storage.save_record(table, settings)) << "hand 1 still goes first";
+            EXPECT_FALSE(storage.save_record(table, settings));
+        }
+        ASSERT_EQ(storage.unsaved().size(), 2u);
+        EXPECT_EQ(storage.save_status(), TableStorage::SAVE_FAILED);
+        ASSERT_EQ(table.start_hand(), "") << "the table moves on to hand 3";
+        ASSERT_FALSE(storage.save_session(&table, settings_for(table)));
+    }
+    EXPECT_TRUE(History::files(dir / "hands").empty());
+
+    const ReplayResult restored = Session::restore(dir / "session.json");
+    ASSERT_TRUE(restored.ok()) << restored.error;
+    TableStorage storage(dir.path(), false, false);
+    storage.resume_session("1700000000-42", -1, 3);
+    storage.keep_unsaved(restored.record);
+    ASSERT_EQ(storage.unsaved().size(), 2u);
+    EXPECT_EQ(storage.unsaved()[0].hand, 1);
+    EXPECT_EQ(storage.unsaved()[1].hand, 2);
+    const auto first = storage.save_record(*restored.game, settings);
+    ASSERT_TRUE(first);
+    EXPECT_EQ((*first)["hand"], 1);
+    EXPECT_EQ(storage.save_status(), TableStorage::SAVE_FAILED) << "one hand still waits";
+    ASSERT_TRUE(storage.save_record(*restored.game, settings));
+    EXPECT_TRUE(storage.unsaved().empty());
+    EXPECT_EQ(storage.saved_hand(), 2);
+    EXPECT_EQ(storage.save_status(), TableStorage::SAVED);
+    EXPECT_EQ(History::files(dir / "hands"),
+        (std::vector<std::string> { "1700000000-42-0002.json", "1700000000-42-0001.json" }));
+}
+
+// A waiting entry the table file cannot vouch for is dropped on resume.
+TEST(TableStorage, WaitingHandsFromTheTableFileAreChecked)
+{
+    TempDir dir;
+    const Json hand = Json(showdown_table().completed_record().value());
+    Json altered = hand;
+    altered["result"]["pot"] = 1;
+    const Json restored { { "unsaved",
+        { { { "session_id", "1700000000-42" }, { "record", hand } },
+            { { "session_id", "1700000000-42" }, { "record", hand } },
+            { { "session_id", "x" }, { "record", hand } },
+            { { "session_id", "1700000000-43" }, { "record", altered } }, 7 } } };
+    TableStorage storage(dir.path(), false, false);
+    storage.resume_session("1700000000-42", -1, 1);
+    storage.keep_unsaved(restored);
+    ASSERT_EQ(storage.unsaved().size(), 1u);
+    EXPECT_EQ(storage.unsaved()[0].file_name, "1700000000-42-0001.json");
+}
+
+// A crafted table file cannot make the next stored hand grow: changes are bounded by the
+// hand's events and each snapshot by the configured slots, and the hand written from it reads
+// back.
+TEST(Session, OpponentChangesAreBoundedByTheHand)
+{
+    TempDir dir;
+    const Table table = showdown_table(3);
+    Json record = saved_session(table, dir);
+    const std::size_t events = record["events"].size();
+    Json changes = Json::array();
+    for (int i = 0; i < 2000; ++i)
+        changes.push_back(
+            { { "event", i % 3 }, { "profiles", Json(std::vector<Json>(400, Json::object())) } });
+    changes.push_back({ { "event", static_cast<int>(events) + 1 }, { "profiles", Json::array() } });
+    record["opponent_changes"] = changes;
+    testing::write_bytes(dir / "session.json", record.dump());
+    const ReplayResult restored = Session::restore(dir / "session.json");
+    ASSERT_TRUE(restored.ok()) << restored.error;
+    const Json& kept = restored.record["opponent_changes"];
+    EXPECT_EQ(kept.size(), events + 1);
+    for (const Json& change : kept) {
+        EXPECT_LE(change["event"].get<std::size_t>(), events);
+        EXPECT_EQ(change["profiles"].size(), std::size_t(Profiles::SLOTS));
+    }
+}
+
+// Nothing is written that read_record would refuse: an oversized record is refused before any
+// file is touched, with the reader's own words for it.
+TEST(History, SaveRefusesWhatItsReaderWouldRefuse)
+{
+    TempDir dir;
+    Json record = Json(showdown_table().record_state());
+    record["padding"] = std::string(History::MAX_BYTES, 'x');
+    EXPECT_EQ(History::save(record, "big.json", dir.path()), std::errc::file_too_large);
+    EXPECT_FALSE(std::filesystem::exists(dir / "big.json"));
+    EXPECT_EQ(History::TOO_LARGE_TEXT, "牌局文件过大");
+}
+
+// A table file that is a FIFO, a device or a folder is unreadable at once, never a hang.
+TEST(Session, SpecialFilesAreUnreadable)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "session.json").c_str(), 0600), 0);
+    EXPECT_EQ(Session::restore(dir / "session.json").error, "无法读取牌局文件");
+    std::filesystem::remove(dir / "session.json");
+    std::filesystem::create_directory(dir / "session.json");
+    EXPECT_EQ(Session::restore(dir / "session.json").error, "无法读取牌局文件");
+    std::filesystem::create_symlink("/dev/zero", dir / "device.json");
+    EXPECT_EQ(Session::restore(dir / "device.json").error, "无法读取牌局文件");
 }
 
 } // namespace

@@ -39,6 +39,16 @@ TEST(RecentSummary, ReadsOnlyTheThirtyNewestFiles)
     EXPECT_DOUBLE_EQ(summary.vpip, 1.0);
 }
 
+// A history folder that cannot be listed is reported, never shown as a folder without hands;
+// a missing one is simply empty.
+TEST(RecentSummary, AnUnlistableFolderIsReported)
+{
+    TempDir dir;
+    testing::write_bytes(dir / "hands", "a file where the folder belongs");
+    EXPECT_TRUE(RecentSummary::scan_history(dir / "hands").hands_unreadable);
+    EXPECT_FALSE(RecentSummary::scan_history(dir / "missing").hands_unreadable);
+}
+
 TEST(RecentSummary, SkipsDamagedAndUnreadableFiles)
 {
     TempDir dir;

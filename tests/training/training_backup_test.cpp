@@ -5,14 +5,18 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "records/history.h"
+#include "support/record_fixtures.h"
+#include "support/storage_fixtures.h"
 #include "training/practice.h"
 #include "training/training_backup.h"
 #include "training/training_store.h"
-#include "support/record_fixtures.h"
-#include "support/storage_fixtures.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tallowick {
 namespace {
@@ -107,48 +111,6 @@ TEST(TrainingBackup, ExportRefusesHandsThatFailToReplay)
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(TrainingBackup::export_file(data.dir / "no" / "out.json", store, data.dir / "none"),
         TrainingBackup::EXPORT_NO_PLACE);
-}
-
-TEST(TrainingBackup, CancellingStopsBeforeAnythingIsWritten)
-{
-    DataDir data;
-    const std::vector<Json> samples = Practice::fixtures();
-    data.add_hand(samples[0], "100-1-0001.json");
-    data.add_hand(samples[1], "100-1-0002.json");
-    TrainingStore store(data.profile);
-    store.add_attempt(History::hand_id(samples[0]), 1, "翻前入池", "call", 0, "与建议一致");
-    const fs::path file = data.dir / "out.json";
-    std::vector<std::size_t> seen;
-    const auto stop_after_one = [&seen](std::size_t done, std::size_t total) {
-        seen.push_back(done);
-        EXPECT_EQ(total, 2u);
-        return done < 1;
-    };
-    EXPECT_EQ(TrainingBackup::export_file(file, store, data.hands, stop_after_one),
-        TrainingBackup::CANCELLED);
-    EXPECT_FALSE(fs::exists(file));
-    EXPECT_EQ(seen, std::vector<std::size_t>({ 1 }));
-
-    // A backup from elsewhere with both hands, imported into a data folder that has neither.
-    ASSERT_EQ(TrainingBackup::export_file(file, store, data.hands), "");
-    DataDir other;
-    TrainingStore fresh(other.profile);
-    ASSERT_TRUE(fresh.save());
-    fs::create_directories(other.hands);
-    const auto before = snapshot(other.dir.path());
-    seen.clear();
-    const ImportResult result = TrainingBackup::import_file(file, fresh, other.hands, stop_after_one);
-    EXPECT_EQ(result.error, TrainingBackup::CANCELLED);
-    EXPECT_EQ(snapshot(other.dir.path()), before);
-    EXPECT_EQ(fresh.data["attempts"].size(), 0u);
-    // Asked after every hand and once more before the first write; going on imports both.
-    seen.clear();
-    const auto go_on = [&seen](std::size_t done, std::size_t) {
-        seen.push_back(done);
-        return true;
-    };
-    EXPECT_EQ(TrainingBackup::import_file(file, fresh, other.hands, go_on).added, 2);
-    EXPECT_EQ(seen, std::vector<std::size_t>({ 1, 2, 2 }));
 }
 
 TEST(TrainingBackup, ImportMergesWithLocalEntriesWinning)
@@ -471,6 +433,139 @@ TEST(TrainingBackup, CommandLineExportsAndImports)
     EXPECT_EQ(History::files(to.hands).size(), 1u);
     EXPECT_NE(run("backup import " + file + ".none --data-dir " + to.dir.path().string(), out), 0);
     EXPECT_EQ(out, std::string(TrainingBackup::IMPORT_UNREADABLE) + "\n");
+}
+
+// A history folder that cannot be listed is not a folder without hands: export refuses and
+// writes nothing, import refuses before adding anything.
+TEST(TrainingBackup, AnUnlistableHistoryFolderIsAnError)
+{
+    DataDir data;
+    write_bytes(data.hands, "not a folder");
+    const TrainingStore store(data.profile);
+    const fs::path out = data.dir / "out.json";
+    EXPECT_EQ(TrainingBackup::export_file(out, store, data.hands), TrainingBackup::EXPORT_UNLISTED);
+    EXPECT_FALSE(fs::exists(out));
+    TrainingStore target(data.profile);
+    const fs::path backup = write_backup(
+        data.dir, TrainingStore::new_profile(), Json::array({ Practice::fixtures()[0] }));
+    EXPECT_EQ(TrainingBackup::import_file(backup, target, data.hands).error,
+        TrainingBackup::IMPORT_UNLISTED);
+    EXPECT_FALSE(fs::exists(data.profile));
+
+    // The same through the command line, with the folder unreadable by permissions.
+    DataDir locked;
+    locked.add_hand(Practice::fixtures()[0], "100-1-0001.json");
+    fs::permissions(locked.hands, fs::perms::none);
+    std::error_code listing;
+    History::files(locked.hands, listing);
+    if (listing) {
+        std::string said;
+        EXPECT_NE(run("backup export " + out.string() + " --data-dir " + locked.dir.path().string(),
+                      said),
+            0);
+        EXPECT_EQ(said, std::string(TrainingBackup::EXPORT_UNLISTED) + "\n");
+        EXPECT_FALSE(fs::exists(out));
+    }
+    fs::permissions(locked.hands, fs::perms::owner_all);
+    ASSERT_TRUE(listing || ::geteuid() == 0) << "only the superuser lists a folder without rights";
+}
+
+// An imported hand its history reader would refuse (over History::MAX_BYTES) is refused with
+// the whole backup, so it can never block a later export.
+TEST(TrainingBackup, ImportRefusesAHandTooLargeToReadBack)
+{
+    DataDir data;
+    Json big = Practice::fixtures()[0];
+    big["padding"] = std::string(4 * 1024 * 1024, 'x');
+    ASSERT_TRUE(History::replay(big).ok()) << "unknown keys pass the rules";
+    TrainingStore store(data.profile);
+    const fs::path backup
+        = write_backup(data.dir, TrainingStore::new_profile(), Json::array({ big }));
+    EXPECT_EQ(TrainingBackup::import_file(backup, store, data.hands).error,
+        TrainingBackup::IMPORT_INVALID_HAND);
+    EXPECT_FALSE(fs::exists(data.hands));
+}
+
+// A backup or a profile that is a FIFO answers at once as unreadable; nothing waits for a writer.
+TEST(TrainingBackup, SpecialFilesAreUnreadableAtOnce)
+{
+    DataDir data;
+    ASSERT_EQ(::mkfifo((data.dir / "fifo.json").c_str(), 0600), 0);
+    TrainingStore store(data.profile);
+    EXPECT_EQ(TrainingBackup::import_file(data.dir / "fifo.json", store, data.hands).error,
+        TrainingBackup::IMPORT_UNREADABLE);
+    fs::create_directories(data.profile.parent_path());
+    ASSERT_EQ(::mkfifo(data.profile.c_str(), 0600), 0);
+    const TrainingStore fifo_profile(data.profile);
+    EXPECT_TRUE(fifo_profile.load_failed());
+    EXPECT_FALSE(fifo_profile.error().empty());
+}
+
+// Progress comes hand by hand; a cancelled export writes nothing and a cancelled import leaves
+// every local file as it was.
+TEST(TrainingBackup, ProgressIsReportedAndCancelChangesNothing)
+{
+    DataDir data;
+    const std::vector<Json> samples = Practice::fixtures();
+    for (std::size_t i = 0; i < 3; ++i)
+        data.add_hand(samples[i], "100-1-000" + std::to_string(i + 1) + ".json");
+    const TrainingStore store(data.profile);
+    BackupProgress progress;
+    std::vector<std::pair<std::size_t, std::size_t>> seen;
+    progress.report = [&](std::size_t done, std::size_t total) { seen.emplace_back(done, total); };
+    const fs::path out = data.dir / "out.json";
+    ASSERT_EQ(TrainingBackup::export_file(out, store, data.hands, &progress), "");
+    EXPECT_EQ(seen.front(), std::make_pair(std::size_t { 0 }, std::size_t { 3 }));
+    EXPECT_EQ(seen.back(), std::make_pair(std::size_t { 3 }, std::size_t { 3 }));
+    const Json written = Json::parse(read_bytes(out));
+    EXPECT_EQ(written["hands"].size(), 3u);
+    EXPECT_EQ(written.begin().key(), "format");
+
+    DataDir other;
+    TrainingStore target(other.profile);
+    BackupProgress cancel;
+    std::size_t reports = 0;
+    cancel.report = [&](std::size_t, std::size_t) {
+        if (++reports == 2)
+            cancel.cancel = true;
+    };
+    EXPECT_EQ(TrainingBackup::import_file(out, target, other.hands, &cancel).error,
+        TrainingBackup::IMPORT_CANCELLED);
+    EXPECT_FALSE(fs::exists(other.hands));
+    EXPECT_FALSE(fs::exists(other.profile));
+    BackupProgress stopped;
+    stopped.cancel = true;
+    fs::remove(out);
+    EXPECT_EQ(TrainingBackup::export_file(out, store, data.hands, &stopped),
+        TrainingBackup::EXPORT_CANCELLED);
+    EXPECT_FALSE(fs::exists(out));
+}
+
+// A damaged profile is copied aside once per distinct content, however often an import fails
+// after the copy, and a failed save puts the damaged bytes back.
+TEST(TrainingBackup, RepeatedFailedImportsKeepOneCopyOfTheDamage)
+{
+    DataDir data;
+    fs::create_directories(data.profile.parent_path());
+    write_bytes(data.profile, "{\"schema\": 9}");
+    const fs::path backup = write_backup(data.dir, TrainingStore::new_profile(), Json::array());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        TrainingStore store(data.profile);
+        ASSERT_TRUE(store.load_failed());
+        testing::FailingFileIo full;
+        full.fail_at = 0;
+        full.persistent = true;
+        ScopedFileIo scope(full);
+        EXPECT_FALSE(TrainingBackup::import_file(backup, store, data.hands).ok());
+        EXPECT_TRUE(store.load_failed());
+    }
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(data.profile.parent_path()))
+        if (entry.path().filename().string().starts_with("profile.json.corrupt-"))
+            copies.push_back(entry.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(read_bytes(copies[0]), "{\"schema\": 9}");
+    EXPECT_EQ(read_bytes(data.profile), "{\"schema\": 9}");
 }
 
 } // namespace

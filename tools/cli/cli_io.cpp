@@ -1,11 +1,11 @@
 #include "cli_io.h"
 
-#include <fstream>
 #include <iostream>
 #include <iterator>
 
 #include "base/atomic_file.h"
 #include "base/data_location.h"
+#include "base/file_read.h"
 #include "strategy/preflop_chart.h"
 #include "strategy/pushfold.h"
 
@@ -38,12 +38,19 @@ std::optional<std::string> read_input(
 {
     if (path == "-")
         return read_stream(std::cin, limit, error);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "无法打开文件：" + path;
+    FileText file = read_file_text(path, limit, FinalLink::Follow);
+    switch (file.failure) {
+    case ReadFailure::None:
+        return std::move(file.text);
+    case ReadFailure::TooLarge:
+        error = "输入过大";
         return std::nullopt;
+    case ReadFailure::Missing:
+    case ReadFailure::Unreadable:
+        break;
     }
-    return read_stream(file, limit, error);
+    error = "无法打开文件：" + path;
+    return std::nullopt;
 }
 
 void print_error(const Json& error)

@@ -177,7 +177,7 @@ Rectangle {
                         objectName: "home_recent_invitation"
                         width: parent.width
                         visible: root.controller.recent_empty
-                        text: "打完几手、做几道训练题后，这里会显示你最近的表现。"
+                        text: root.controller.recent_invitation
                     }
                     StatRow {
                         objectName: "home_recent_figures"

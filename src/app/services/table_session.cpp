@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fmt/format.h>
 
+#include "app/screens/table/table_texts.h"
 #include "app/services/preferences_service.h"
 #include "app/services/storage_writer.h"
 #include "records/history.h"
@@ -101,6 +102,8 @@ std::string TableSession::storage_notes() const
     if (game_ && game_->phase() == Phase::Complete
         && storage_.save_status().find("失败") != std::string::npos)
         notes += "\n" + storage_.save_status();
+    if (!storage_.unsaved().empty())
+        notes += unsaved_hands_text(storage_.unsaved().size());
     if (storage_.session_save_error())
         notes += TableStorage::TURN_SESSION_FAILED;
     return notes;
@@ -149,8 +152,7 @@ void TableSession::act(int seat, const std::string& action, Chips amount)
 
 void TableSession::step_computer()
 {
-    if (!game_ || paused_ || covered() || game_->phase() == Phase::Complete
-        || game_->actor() <= 0)
+    if (!game_ || paused_ || covered() || game_->phase() == Phase::Complete || game_->actor() <= 0)
         return;
     const int actor = game_->actor();
     const auto bot = bots_.find(actor);
@@ -232,11 +234,12 @@ std::string TableSession::resume()
             static_cast<int>(integer_value(change["event"], 0, 1 << 20).value_or(0)), profiles });
     }
     player_count_ = game_->seat_count();
-    prefs_.set_starting_bb(static_cast<int>(integer_value(record["starting_bb"], 15, 200)
-            .value_or(PreferencesService::DEFAULT_DEPTH)));
+    prefs_.set_starting_bb(static_cast<int>(
+        integer_value(record["starting_bb"], 15, 200).value_or(PreferencesService::DEFAULT_DEPTH)));
     storage_.resume_session(record["session_id"].get<std::string>(),
         static_cast<int>(integer_value(record["saved_hand"], -1, 1 << 30).value_or(-1)),
         game_->hand_number());
+    storage_.keep_unsaved(record);
     emit decision_reset();
     rebuild_bots();
     apply_names();
@@ -307,9 +310,9 @@ void TableSession::save_changes()
     if (!game_)
         return;
     const TableSettings settings = table_settings();
-    if (game_->phase() == Phase::Complete)
-        if (std::optional<TableStorage::RecordWrite> record = storage_.record_write(*game_, settings))
-            writer_->submit(std::move(*record));
+    // Hands still waiting after a failure are retried even when the table has moved on.
+    if (std::optional<TableStorage::RecordWrite> record = storage_.record_write(*game_, settings))
+        writer_->submit(std::move(*record));
     collect_writes();
     if (std::optional<TableStorage::SessionWrite> write = storage_.session_write(&*game_, settings))
         writer_->submit(std::move(*write));
@@ -342,11 +345,16 @@ bool TableSession::collect_writes()
 
 void TableSession::writes_done()
 {
-    // A stored hand changes what the table file says about it.
-    if (collect_writes() && game_)
+    // A stored hand changes what the table file says about it, and lets the next waiting one go.
+    if (collect_writes() && game_) {
+        const TableSettings settings = table_settings();
+        if (std::optional<TableStorage::RecordWrite> record
+            = storage_.record_write(*game_, settings))
+            writer_->submit(std::move(*record));
         if (std::optional<TableStorage::SessionWrite> write
-            = storage_.session_write(&*game_, table_settings()))
+            = storage_.session_write(&*game_, settings))
             writer_->submit(std::move(*write));
+    }
     // A failure (or the end of one) shows at once; the next change retries.
     emit storage_changed();
 }

@@ -107,9 +107,8 @@ void HomeController::update_learning(const Json& data)
         learning_subtitle_ = QStringLiteral("接着学：")
             + qs(std::string(Academy::LESSONS[static_cast<std::size_t>(next)].title));
     learning_rate_ = static_cast<double>(lessons) / Academy::LESSON_COUNT;
-    learning_note_ = today >= 3
-        ? QStringLiteral("今天的 3 题目标完成了，休息一下也很好。")
-        : qs(fmt::format("今天已练 {} / 3 题，先作答，再看教练。", today));
+    learning_note_ = today >= 3 ? QStringLiteral("今天的 3 题目标完成了，休息一下也很好。")
+                                : qs(fmt::format("今天已练 {} / 3 题，先作答，再看教练。", today));
     emit learning_changed();
 }
 
@@ -117,7 +116,10 @@ void HomeController::update_recent(const RecentSummary& summary)
 {
     recent_ = summary;
     recent_ready_ = true;
-    recent_empty_ = summary.hands == 0 && summary.mastery < 0;
+    recent_empty_ = summary.hands_unreadable || (summary.hands == 0 && summary.mastery < 0);
+    recent_invitation_ = summary.hands_unreadable
+        ? QStringLiteral("无法读取牌局文件夹，最近表现暂不可用；请检查存储权限。")
+        : QStringLiteral("打完几手、做几道训练题后，这里会显示你最近的表现。");
     net_sign_ = summary.net_bb > 0.05 ? 1 : summary.net_bb < -0.05 ? -1 : 0;
     net_text_ = qs(fmt::format("{:+.1f}", summary.net_bb));
     net_caption_ = qs(fmt::format("近 {} 手 BB", summary.hands));

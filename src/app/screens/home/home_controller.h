@@ -34,6 +34,7 @@ class HomeController : public QObject {
     Q_PROPERTY(QString learning_note READ learning_note NOTIFY learning_changed)
     Q_PROPERTY(bool recent_ready READ recent_ready NOTIFY recent_changed)
     Q_PROPERTY(bool recent_empty READ recent_empty NOTIFY recent_changed)
+    Q_PROPERTY(QString recent_invitation READ recent_invitation NOTIFY recent_changed)
     Q_PROPERTY(int recent_hands READ recent_hands NOTIFY recent_changed)
     Q_PROPERTY(QString net_text READ net_text NOTIFY recent_changed)
     Q_PROPERTY(QString net_caption READ net_caption NOTIFY recent_changed)
@@ -70,6 +71,9 @@ public:
     QString learning_note() const { return learning_note_; }
     bool recent_ready() const { return recent_ready_; }
     bool recent_empty() const { return recent_empty_; }
+    // What the recent block says while it has no figures: an invitation to play, or that the
+    // history folder could not be read.
+    QString recent_invitation() const { return recent_invitation_; }
     int recent_hands() const { return recent_.hands; }
     QString net_text() const { return net_text_; }
     QString net_caption() const { return net_caption_; }
@@ -125,6 +129,7 @@ private:
     RecentSummary recent_;
     bool recent_ready_ = false;
     bool recent_empty_ = true;
+    QString recent_invitation_;
     QString net_text_, net_caption_, vpip_text_, mastery_text_, streak_text_;
     int net_sign_ = 0;
     QStringList destinations_;

@@ -42,7 +42,7 @@ DataPage::DataPage(Navigator& navigator, TrainingStoreService& training,
 
 DataPage::~DataPage()
 {
-    cancel_.store(true);
+    job_.cancel.store(true);
     join();
 }
 
@@ -138,7 +138,7 @@ void DataPage::cancel_job()
 {
     if (!busy_)
         return;
-    cancel_.store(true);
+    job_.cancel.store(true);
     status_ = QStringLiteral("正在取消…");
     emit status_changed();
 }
@@ -170,7 +170,7 @@ void DataPage::set_folder(const QString& path)
 
 void DataPage::progress(std::size_t done, std::size_t total)
 {
-    if (!busy_ || cancel_.load())
+    if (!busy_ || job_.cancel.load())
         return;
     status_ = QString::fromStdString(fmt::format(
         fmt::runtime(saving_ ? "正在导出… {} / {} 手" : "正在校验备份… {} / {} 手"), done, total));
@@ -189,18 +189,18 @@ void DataPage::run_export(std::filesystem::path path)
 {
     join();
     busy_ = true;
-    cancel_.store(false);
+    job_.cancel.store(false);
     status_ = QStringLiteral("正在导出…");
     emit status_changed();
     auto store = std::make_shared<const TrainingStore>(training_.store());
     const std::filesystem::path hands = hands_();
+    job_.report = [this](std::size_t done, std::size_t total) {
+        QMetaObject::invokeMethod(
+            this, [this, done, total] { progress(done, total); }, Qt::QueuedConnection);
+    };
     worker_ = std::thread([this, store, hands, path = std::move(path)] {
         const std::string error = TrainingBackup::export_file(
-            path, *store, hands, [this](std::size_t done, std::size_t total) {
-                QMetaObject::invokeMethod(
-                    this, [this, done, total] { progress(done, total); }, Qt::QueuedConnection);
-                return !cancel_.load();
-            });
+            path, *store, hands, &job_);
         const QString text = qs(error.empty() ? TrainingBackup::EXPORTED : error);
         QMetaObject::invokeMethod(this, [this, text] { finish(text); }, Qt::QueuedConnection);
     });
@@ -210,19 +210,19 @@ void DataPage::run_import(std::filesystem::path path)
 {
     join();
     busy_ = true;
-    cancel_.store(false);
+    job_.cancel.store(false);
     status_ = QStringLiteral("正在读取备份…");
     emit status_changed();
     // The import works on a copy of the store; the copy replaces the store once it succeeded.
     auto store = std::make_shared<TrainingStore>(training_.store());
     const std::filesystem::path hands = hands_();
+    job_.report = [this](std::size_t done, std::size_t total) {
+        QMetaObject::invokeMethod(
+            this, [this, done, total] { progress(done, total); }, Qt::QueuedConnection);
+    };
     worker_ = std::thread([this, store, hands, path = std::move(path)] {
         const ImportResult result = TrainingBackup::import_file(
-            path, *store, hands, [this](std::size_t done, std::size_t total) {
-                QMetaObject::invokeMethod(
-                    this, [this, done, total] { progress(done, total); }, Qt::QueuedConnection);
-                return !cancel_.load();
-            });
+            path, *store, hands, &job_);
         QMetaObject::invokeMethod(
             this,
             [this, store, result] {

@@ -10,6 +10,8 @@
 #include <functional>
 #include <thread>
 
+#include "training/training_backup.h"
+
 namespace tallowick::app {
 
 class Navigator;
@@ -101,7 +103,8 @@ private:
     QString folder_;
     QStringList entries_;
     std::thread worker_;
-    std::atomic<bool> cancel_ { false };
+    // The running job's progress report and its cancel flag, shared with the worker thread.
+    BackupProgress job_;
 };
 
 } // namespace tallowick::app

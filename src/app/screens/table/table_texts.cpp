@@ -95,6 +95,11 @@ std::string refill_reason(const View& view)
     return "\n对手的筹码都已输光 · 补码后重新开始本桌";
 }
 
+std::string unsaved_hands_text(std::size_t count)
+{
+    return fmt::format("\n{} 手牌局等待保存 · 存储空间恢复后自动补存", count);
+}
+
 bool needs_refill(const View& view)
 {
     int funded = 0;

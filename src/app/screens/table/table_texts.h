@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "table/table_types.h"
@@ -24,6 +25,10 @@ std::string explanation_text(const View& view, bool live_teaching, bool use_bb);
 // The action log: the hand identifier, one line per event, the showdown hands and the pots,
 // separated by blank lines.
 std::string log_text(const View& view, const std::string& hand_id, bool use_bb);
+
+// Appended to the turn label while finished hands wait to be stored: how many, and that they
+// are stored as soon as the disk takes them.
+std::string unsaved_hands_text(std::size_t count);
 
 // Whether seat 0 is out of chips or fewer than two seats have chips: the next hand cannot be
 // dealt and the table is refilled instead.

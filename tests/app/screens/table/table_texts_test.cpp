@@ -68,6 +68,12 @@ private slots:
         QVERIFY(c.actions_visible && !c.next_visible);
     }
 
+    void the_turn_label_counts_the_hands_waiting_to_be_stored()
+    {
+        QCOMPARE(QString::fromStdString(unsaved_hands_text(2)),
+            QStringLiteral("\n2 手牌局等待保存 · 存储空间恢复后自动补存"));
+    }
+
     void nothing_is_pressable_while_blocked()
     {
         const Table table = heads_up(1000);
