@@ -346,9 +346,6 @@ ImportResult TrainingBackup::import_file(const std::filesystem::path& path, Trai
     if (cancelled(progress))
         return refuse(IMPORT_CANCELLED);
 
-    if (progress && !progress(hand_list.size(), hand_list.size()))
-        return refuse(CANCELLED);
-
     // From here on every failure removes the files written so far.
     std::vector<std::filesystem::path> created;
     std::error_code folder;

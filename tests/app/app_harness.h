@@ -53,6 +53,9 @@ public:
     // fresh folder). Except on a first run the introduction, if it shows, is skipped.
     enum class Start { Lobby, Home, FirstRun };
 
+    // Tests of the motion setting itself let saved preferences switch motion on.
+    bool hold_motion_off = true;
+
     explicit Harness(
         const std::filesystem::path& data_dir, std::int64_t seed = 11, Start start = Start::Lobby)
     {
@@ -63,7 +66,13 @@ public:
         options.timer = std::move(fake);
         options.seed = seed;
         shell = std::make_unique<app::AppShell>(std::move(options));
+        // Motion stays off in these tests, so a click never lands on a sheet still sliding in,
+        // even after a saved preference switched it back on.
         ui::Style::instance()->set_motion(false);
+        QObject::connect(&shell->prefs(), &app::PreferencesService::changed, shell.get(), [this] {
+            if (hold_motion_off)
+                ui::Style::instance()->set_motion(false);
+        });
         prepare_engine(engine);
         engine.setInitialProperties(shell->initial_properties(QStringLiteral("Tallowick")));
         engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tallowick/App/Main.qml")));

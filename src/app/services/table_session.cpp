@@ -102,7 +102,9 @@ std::string TableSession::storage_notes() const
     if (game_ && game_->phase() == Phase::Complete
         && storage_.save_status().find("失败") != std::string::npos)
         notes += "\n" + storage_.save_status();
-    if (!storage_.unsaved().empty())
+    // Hands wait only once a write failed; the one the writer thread is storing right now is
+    // not waiting.
+    if (!storage_.unsaved().empty() && storage_.save_status() == TableStorage::SAVE_FAILED)
         notes += unsaved_hands_text(storage_.unsaved().size());
     if (storage_.session_save_error())
         notes += TableStorage::TURN_SESSION_FAILED;

@@ -486,6 +486,7 @@ private slots:
         // Motion follows the switch and the frame-rate mode at once (the test's harness keeps
         // animations off, so the preference is what is checked); sound and haptics reach the
         // cue player.
+        h.hold_motion_off = false;
         const auto apply_keep_motion = [&h](const char* key, const Json& value) {
             Json values = h.prefs().settings_values();
             values[key] = value;

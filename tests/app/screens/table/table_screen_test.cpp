@@ -612,7 +612,8 @@ private slots:
         const QString reason = h.game().seat(0).stack == 0
             ? QStringLiteral("\n你的筹码已输光 · 补码后重新开始本桌")
             : QStringLiteral("\n对手的筹码都已输光 · 补码后重新开始本桌");
-        QVERIFY(h.text(QStringLiteral("turn_label")).endsWith(reason));
+        QVERIFY2(h.text(QStringLiteral("turn_label")).endsWith(reason),
+            qPrintable(h.text(QStringLiteral("turn_label"))));
         h.shot(QStringLiteral("table-busted"));
         QVERIFY(h.click(QStringLiteral("next_button")));
         QCOMPARE(h.top(), QStringLiteral("confirm"));
