@@ -35,6 +35,23 @@ constexpr Pill PILLS[] = {
     { "已暂停", 0x2a3236, 0xc9d3d1 },
 };
 
+Chips payout_of(const View& view, int seat)
+{
+    if (!view.result)
+        return 0;
+    const auto it = view.result->payouts.find(seat);
+    return it == view.result->payouts.end() ? 0 : it->second;
+}
+
+std::string result_key(const View& view)
+{
+    if (view.phase != Phase::Complete || !view.result)
+        return {};
+    return std::to_string(view.hand) + ":" + result_json(view.result).dump();
+}
+
+} // namespace
+
 QString street_name(Phase phase)
 {
     switch (phase) {
@@ -52,23 +69,6 @@ QString street_name(Phase phase)
         return {};
     }
 }
-
-Chips payout_of(const View& view, int seat)
-{
-    if (!view.result)
-        return 0;
-    const auto it = view.result->payouts.find(seat);
-    return it == view.result->payouts.end() ? 0 : it->second;
-}
-
-std::string result_key(const View& view)
-{
-    if (view.phase != Phase::Complete || !view.result)
-        return {};
-    return std::to_string(view.hand) + ":" + result_json(view.result).dump();
-}
-
-} // namespace
 
 TableModel::TableModel(QObject* parent)
     : QObject(parent)

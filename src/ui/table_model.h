@@ -13,6 +13,9 @@
 
 namespace tallowick::ui {
 
+// The street's name shown in headers: "翻牌前" … "本手结束"; empty before a hand starts.
+QString street_name(Phase phase);
+
 // Everything one seat panel of the table view shows, rebuilt from each view. Chip amounts reach
 // QML as numbers (a double holds every amount exactly): Qt 6.4's QML tooling has no qint64.
 class SeatEntry : public QObject {

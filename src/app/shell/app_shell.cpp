@@ -13,6 +13,7 @@
 #include "records/data_folder.h"
 #include "strategy/pushfold.h"
 #include "ui/style.h"
+#include "ui/table_model.h"
 
 namespace tallowick::app {
 
@@ -102,20 +103,8 @@ constexpr std::array<std::pair<const char*, const char*>, 5> HOME_PAGES = { {
 
 QString street_text(const Table& table)
 {
-    switch (table.phase()) {
-    case Phase::Preflop:
-        return QStringLiteral("翻牌前");
-    case Phase::Flop:
-        return QStringLiteral("翻牌");
-    case Phase::Turn:
-        return QStringLiteral("转牌");
-    case Phase::River:
-        return QStringLiteral("河牌");
-    case Phase::Complete:
-        return QStringLiteral("本手结束");
-    default:
-        return QStringLiteral("准备中");
-    }
+    const QString name = ui::street_name(table.phase());
+    return name.isEmpty() ? QStringLiteral("准备中") : name;
 }
 
 } // namespace
