@@ -112,12 +112,7 @@ TEST(RiverCfr, ExploitabilityFallsAndReachesTheTarget)
     Spot spot;
     RiverCfr solver(spot.state(), 1200);
     prepare(solver, uniform_ranges(spot.board));
-    std::vector<double> measured;
-    for (int checkpoint : { 10, 100, 1200 }) {
-        while (solver.iterations() < checkpoint)
-            solver.step();
-        measured.push_back(solver.exploitability());
-    }
+    const std::vector<double> measured = testing::exploitability_at(solver, { 10, 100, 1200 });
     EXPECT_GT(measured[0], measured[1]);
     EXPECT_GT(measured[1], measured[2]);
     const auto result = solver.result();

@@ -112,12 +112,7 @@ TEST(TurnCfr, ExploitabilityFallsAndReachesTheTarget)
     Spot spot;
     TurnCfr solver(spot.state(), 600);
     prepare(solver, uniform_ranges(spot.board));
-    std::vector<double> measured;
-    for (int checkpoint : { 5, 50, 600 }) {
-        while (solver.iterations() < checkpoint)
-            solver.step();
-        measured.push_back(solver.exploitability());
-    }
+    const std::vector<double> measured = testing::exploitability_at(solver, { 5, 50, 600 });
     EXPECT_GT(measured[0], measured[1]);
     EXPECT_GT(measured[1], measured[2]);
     const auto result = solver.result();

@@ -2,6 +2,7 @@
 
 // Heads-up spots and ranges for the solvers' tests and benchmarks. Free of any test framework.
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,20 @@ inline void run(Solver& solver)
 {
     for (int guard = 0; guard < 10'000'000 && solver.iterations() < solver.target(); ++guard)
         solver.step();
+}
+
+// The solver's exploitability after each of the given iteration counts, stepping on between
+// them. `Cfr` is a concrete solver with exploitability().
+template <typename Cfr>
+std::vector<double> exploitability_at(Cfr& solver, std::initializer_list<int> checkpoints)
+{
+    std::vector<double> measured;
+    for (int checkpoint : checkpoints) {
+        while (solver.iterations() < checkpoint)
+            solver.step();
+        measured.push_back(solver.exploitability());
+    }
+    return measured;
 }
 
 } // namespace tallowick::testing

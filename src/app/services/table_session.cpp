@@ -5,7 +5,6 @@
 #include <chrono>
 #include <fmt/format.h>
 
-#include "app/screens/table/table_texts.h"
 #include "app/services/preferences_service.h"
 #include "app/services/storage_writer.h"
 #include "records/history.h"
@@ -94,21 +93,6 @@ std::string TableSession::action_stamp() const
 {
     return fmt::format("{}:{}:{}:{}", storage_.session_id(), game_ ? game_->hand_number() : 0,
         game_ ? game_->events().size() : 0, game_ ? game_->actor() : -1);
-}
-
-std::string TableSession::storage_notes() const
-{
-    std::string notes;
-    if (game_ && game_->phase() == Phase::Complete
-        && storage_.save_status().find("失败") != std::string::npos)
-        notes += "\n" + storage_.save_status();
-    // Hands wait only once a write failed; the one the writer thread is storing right now is
-    // not waiting.
-    if (!storage_.unsaved().empty() && storage_.save_status() == TableStorage::SAVE_FAILED)
-        notes += unsaved_hands_text(storage_.unsaved().size());
-    if (storage_.session_save_error())
-        notes += TableStorage::TURN_SESSION_FAILED;
-    return notes;
 }
 
 void TableSession::start_table(int count)

@@ -72,8 +72,6 @@ public:
 
     // The refused action's (or the computer's failed step's) text, handed over once.
     std::string take_error() { return std::exchange(error_, {}); }
-    // The notes of failed writes, as the turn label appends them.
-    std::string storage_notes() const;
 
     // A new table of `count` seats at the preferences' starting depth; deals its first hand.
     void start_table(int count);

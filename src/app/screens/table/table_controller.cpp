@@ -116,7 +116,9 @@ void TableController::refresh()
 
 QString TableController::turn_text() const
 {
-    std::string turn = turn_base_ + session_.storage_notes();
+    const Table* game = session_.game();
+    std::string turn = turn_base_
+        + storage_notes(session_.storage(), game && game->phase() == Phase::Complete);
     if (!prefs_.status().empty())
         turn += " · " + prefs_.status();
     return qs(turn);

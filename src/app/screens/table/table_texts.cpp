@@ -100,6 +100,20 @@ std::string unsaved_hands_text(std::size_t count)
     return fmt::format("\n{} 手牌局等待保存 · 存储空间恢复后自动补存", count);
 }
 
+std::string storage_notes(const TableStorage& storage, bool hand_complete)
+{
+    std::string notes;
+    if (hand_complete && storage.save_status().find("失败") != std::string::npos)
+        notes += "\n" + storage.save_status();
+    // Hands wait only once a write failed; the one the writer thread is storing right now is
+    // not waiting.
+    if (!storage.unsaved().empty() && storage.save_status() == TableStorage::SAVE_FAILED)
+        notes += unsaved_hands_text(storage.unsaved().size());
+    if (storage.session_save_error())
+        notes += TableStorage::TURN_SESSION_FAILED;
+    return notes;
+}
+
 bool needs_refill(const View& view)
 {
     int funded = 0;

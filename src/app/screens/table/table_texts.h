@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "records/session.h"
 #include "table/table_types.h"
 
 namespace tallowick::app {
@@ -29,6 +30,10 @@ std::string log_text(const View& view, const std::string& hand_id, bool use_bb);
 // Appended to the turn label while finished hands wait to be stored: how many, and that they
 // are stored as soon as the disk takes them.
 std::string unsaved_hands_text(std::size_t count);
+
+// The notes of failed writes the turn label appends: the hand's failed save once it is
+// complete, the hands waiting to be stored, and a failed table-file write.
+std::string storage_notes(const TableStorage& storage, bool hand_complete);
 
 // Whether seat 0 is out of chips or fewer than two seats have chips: the next hand cannot be
 // dealt and the table is refilled instead.
