@@ -1,9 +1,13 @@
 #include "base/json_util.h"
 
+#include <atomic>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include <simdjson.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 
 namespace tallowick {
 
@@ -192,14 +196,35 @@ private:
     std::unordered_map<std::string_view, std::size_t> index_;
 };
 
+// Containers with at least this many children have them built on several threads (the
+// profile's attempts, marks and decisions); smaller ones are not worth a task.
+constexpr std::size_t PARALLEL_CHILDREN = 2048;
+constexpr std::size_t CHILDREN_PER_TASK = 256;
+
+Json to_json(simdjson::dom::element element, int depth, std::atomic<bool>& too_deep);
+
+// The documents of `elements`, built side by side; the order is kept.
+std::vector<Json> to_json_each(
+    const std::vector<simdjson::dom::element>& elements, int depth, std::atomic<bool>& too_deep)
+{
+    std::vector<Json> out(elements.size());
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, elements.size(), CHILDREN_PER_TASK),
+        [&](const tbb::blocked_range<std::size_t>& range) {
+            for (std::size_t i = range.begin(); i != range.end(); ++i)
+                out[i] = to_json(elements[i], depth, too_deep);
+        });
+    return out;
+}
+
 // The document of a parsed element; containers nested deeper than `depth` set `too_deep`, which
 // is what the depth scan would have refused.
-Json to_json(simdjson::dom::element element, int depth, bool& too_deep)
+Json to_json(simdjson::dom::element element, int depth, std::atomic<bool>& too_deep)
 {
     using Type = simdjson::dom::element_type;
     const Type type = element.type();
-    if ((type == Type::ARRAY || type == Type::OBJECT) && (depth <= 0 || too_deep)) {
-        too_deep = true;
+    if ((type == Type::ARRAY || type == Type::OBJECT)
+        && (depth <= 0 || too_deep.load(std::memory_order_relaxed))) {
+        too_deep.store(true, std::memory_order_relaxed);
         return Json();
     }
     switch (type) {
@@ -207,7 +232,16 @@ Json to_json(simdjson::dom::element element, int depth, bool& too_deep)
         const simdjson::dom::array array = element.get_array().value_unsafe();
         Json out = Json::array();
         auto& items = out.get_ref<Json::array_t&>();
-        items.reserve(array.size());
+        const std::size_t size = array.size();
+        if (size >= PARALLEL_CHILDREN) {
+            std::vector<simdjson::dom::element> children;
+            children.reserve(size);
+            for (const simdjson::dom::element item : array)
+                children.push_back(item);
+            items = to_json_each(children, depth - 1, too_deep);
+            return out;
+        }
+        items.reserve(size);
         for (const simdjson::dom::element item : array)
             items.push_back(to_json(item, depth - 1, too_deep));
         return out;
@@ -217,6 +251,22 @@ Json to_json(simdjson::dom::element element, int depth, bool& too_deep)
         Json out = Json::object();
         ObjectFiller filler(
             static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>()), object.size());
+        if (object.size() >= PARALLEL_CHILDREN) {
+            // Values are built side by side, then placed in order, so a repeated key ends up
+            // exactly where the one-by-one fill puts it.
+            std::vector<std::string_view> keys;
+            std::vector<simdjson::dom::element> values;
+            keys.reserve(object.size());
+            values.reserve(object.size());
+            for (const simdjson::dom::key_value_pair field : object) {
+                keys.push_back(field.key);
+                values.push_back(field.value);
+            }
+            std::vector<Json> built = to_json_each(values, depth - 1, too_deep);
+            for (std::size_t i = 0; i < keys.size(); ++i)
+                filler.slot(keys[i]) = std::move(built[i]);
+            return out;
+        }
         for (const simdjson::dom::key_value_pair field : object)
             filler.slot(field.key) = to_json(field.value, depth - 1, too_deep);
         return out;
@@ -279,9 +329,9 @@ std::optional<Json> parse_fast(std::string_view text, bool padded, int max_depth
             : parser.parse(*copy).get(root);
         if (parsed == simdjson::SUCCESS) {
             // A well-formed text nests exactly as deep as its tree does.
-            bool too_deep = false;
+            std::atomic<bool> too_deep = false;
             Json document = to_json(root, max_depth, too_deep);
-            if (too_deep)
+            if (too_deep.load())
                 return std::nullopt;
             return document;
         }

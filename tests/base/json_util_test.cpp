@@ -188,6 +188,26 @@ TEST(JsonUtil, FastParseBuildsWhatTheParserBuilds)
     for (int i = 0; i < 100; ++i)
         many += "\"k" + std::to_string(i % 70) + "\":" + std::to_string(i) + (i < 99 ? "," : "}");
     expect_same_parse(many, 64, "a large object with repeated keys");
+
+    // Containers of thousands of children are built on several threads: the order, repeated
+    // keys (some repeated across far-apart children) and the depth bound deep inside one of
+    // them come out as the one-by-one build gives them.
+    std::string wide_array = "[";
+    std::string wide_object = "{";
+    for (int i = 0; i < 9000; ++i) {
+        const std::string child = "{\"n\":" + std::to_string(i) + ",\"t\":\"" + std::to_string(i)
+            + "\",\"l\":[" + std::to_string(i % 7) + "]}";
+        wide_array += child + (i < 8999 ? "," : "]");
+        wide_object += "\"k" + std::to_string(i % 6000) + "\":" + child + (i < 8999 ? "," : "}");
+    }
+    expect_same_parse(wide_array, 64, "an array of thousands of objects");
+    expect_same_parse(wide_object, 64, "an object of thousands of keys, some repeated");
+    expect_same_parse(wide_array, 3, "an array of thousands at the depth bound");
+    expect_same_parse(wide_array, 2, "an array of thousands past the depth bound");
+    std::string one_deep = wide_array;
+    one_deep.replace(one_deep.rfind("[6]"), 3, "[[[[6]]]]");
+    expect_same_parse(one_deep, 5, "one child of thousands too deep");
+    expect_same_parse(one_deep, 6, "one child of thousands at the bound");
 }
 
 // Every JSON file and every fuzz seed committed to the repository reads the same both ways, and
