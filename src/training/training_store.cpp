@@ -1,6 +1,7 @@
 #include "training/training_store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <deque>
 #include <set>
@@ -9,6 +10,9 @@
 
 #include <fmt/core.h>
 #include <openssl/rand.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
 
 #include "base/atomic_file.h"
 #include "base/file_read.h"
@@ -126,6 +130,25 @@ bool valid_attempt(const Json& attempt)
         }
     }
     return found == (1u << (TEXTS.size() + 2)) - 1;
+}
+
+// Whether `check` holds for every item. The profile's long sections (up to a hundred thousand
+// attempts) are checked on several threads.
+template <typename Items, typename Check> bool all_valid(const Items& items, const Check& check)
+{
+    constexpr std::size_t PARALLEL_ITEMS = 2048;
+    if (items.size() < PARALLEL_ITEMS)
+        return std::all_of(items.begin(), items.end(), check);
+    std::atomic<bool> valid = true;
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, items.size(), 512),
+        [&](const tbb::blocked_range<std::size_t>& range) {
+            for (std::size_t i = range.begin(); i != range.end(); ++i)
+                if (!valid.load(std::memory_order_relaxed) || !check(items.begin()[i])) {
+                    valid.store(false, std::memory_order_relaxed);
+                    return;
+                }
+        });
+    return valid.load();
 }
 
 bool valid_decision(const std::string& key, const Json& decision)
@@ -477,7 +500,11 @@ void TrainingStore::load()
         error_ = std::string(UNREADABLE);
         return;
     }
-    std::optional<Json> parsed = parse_json_fast(file.text);
+    // The journal's base is the file's hash, worked out while the file is parsed.
+    std::optional<Json> parsed;
+    std::uint64_t base = 0;
+    tbb::parallel_invoke([&] { parsed = parse_json_fast(file.text); },
+        [&] { base = ProfileJournal::hash(file.text); });
     if (!parsed || !valid(*parsed)) {
         load_failed_ = true;
         error_ = std::string(MALFORMED);
@@ -486,7 +513,6 @@ void TrainingStore::load()
     // Older writers may have left out the optional sections; every reader expects them.
     if (!parsed->contains("decisions"))
         (*parsed)["decisions"] = Json::object();
-    const std::uint64_t base = ProfileJournal::hash(file.text);
     const ProfileJournal::Replayed replayed = ProfileJournal::replay(journal.text, base, *parsed);
     if (replayed.state == ProfileJournal::Replayed::State::Damaged
         || (replayed.lines > 0 && !valid(*parsed))) {
@@ -519,18 +545,17 @@ bool TrainingStore::valid(const Json& value)
     if (marks.size() > MAX_MARKS || attempts.size() > MAX_ATTEMPTS
         || branches.size() > MAX_BRANCHES)
         return false;
+    const auto entry_valid = [](bool (*check)(const std::string&, const Json&)) {
+        return [check](const auto& entry) { return check(entry.first, entry.second); };
+    };
     if (value.contains("decisions")) {
         const Json& decisions = value["decisions"];
-        if (!decisions.is_object() || decisions.size() > MAX_DECISIONS)
+        if (!decisions.is_object() || decisions.size() > MAX_DECISIONS
+            || !all_valid(decisions.get_ref<const Json::object_t&>(), entry_valid(valid_decision)))
             return false;
-        for (const auto& [key, decision] : decisions.items())
-            if (!valid_decision(key, decision))
-                return false;
     }
-    for (const auto& [key, mark] : marks.items())
-        if (!valid_mark(key, mark))
-            return false;
-    if (!std::all_of(attempts.begin(), attempts.end(), valid_attempt))
+    if (!all_valid(marks.get_ref<const Json::object_t&>(), entry_valid(valid_mark))
+        || !all_valid(attempts.get_ref<const Json::array_t&>(), valid_attempt))
         return false;
     for (const auto& [key, branch] : branches.items())
         if (!valid_branch(key, branch))
