@@ -55,9 +55,24 @@ template <int Size> void BM_ScoreRandom(benchmark::State& state)
 BENCHMARK(BM_ScoreRandom<5>);
 BENCHMARK(BM_ScoreRandom<7>);
 
+// The same with strengths, which the equity loops compare.
+void BM_StrengthRandom7(benchmark::State& state)
+{
+    const std::vector<Card> cards = random_hands(HAND_COUNT, 7, 7);
+    const Card* const end = cards.data() + cards.size();
+    for (auto _ : state) {
+        std::int64_t checksum = 0;
+        for (const Card* at = cards.data(); at != end; at += 7)
+            checksum += fast_rank::strength(at, 7);
+        benchmark::DoNotOptimize(checksum);
+    }
+    state.SetItemsProcessed(state.iterations() * HAND_COUNT);
+}
+BENCHMARK(BM_StrengthRandom7);
+
 // The same seven-card hands built beforehand, as equity loops hold them: only the lookup is
-// timed.
-void BM_ScorePrepared7(benchmark::State& state)
+// timed, of the score or of the strength.
+template <int (*Look)(const fast_rank::Hand&)> void BM_Prepared7(benchmark::State& state)
 {
     const std::vector<Card> cards = random_hands(HAND_COUNT, 7, 7);
     std::vector<fast_rank::Hand> hands;
@@ -67,16 +82,17 @@ void BM_ScorePrepared7(benchmark::State& state)
     for (auto _ : state) {
         std::int64_t checksum = 0;
         for (const fast_rank::Hand& hand : hands)
-            checksum += fast_rank::score(hand);
+            checksum += Look(hand);
         benchmark::DoNotOptimize(checksum);
     }
     state.SetItemsProcessed(state.iterations() * HAND_COUNT);
 }
-BENCHMARK(BM_ScorePrepared7);
+BENCHMARK(BM_Prepared7<fast_rank::score>)->Name("BM_ScorePrepared7");
+BENCHMARK(BM_Prepared7<fast_rank::strength>)->Name("BM_StrengthPrepared7");
 
 // Every seven-card hand from a full deck, built one card per loop level; the checksum keeps
-// the scores alive.
-void BM_EnumerateSeven(benchmark::State& state)
+// the scores (or strengths) alive.
+template <int (*Look)(const fast_rank::Hand&)> void BM_EnumerateSeven(benchmark::State& state)
 {
     constexpr int N = tallowick::DECK_SIZE;
     std::int64_t hands = 0;
@@ -95,7 +111,7 @@ void BM_EnumerateSeven(benchmark::State& state)
                             for (Card f = e + 1; f < N; ++f) {
                                 const fast_rank::Hand h6 = h5.add(f);
                                 for (Card g = f + 1; g < N; ++g)
-                                    checksum += fast_rank::score(h6.add(g));
+                                    checksum += Look(h6.add(g));
                             }
                         }
                     }
@@ -107,7 +123,12 @@ void BM_EnumerateSeven(benchmark::State& state)
     }
     state.SetItemsProcessed(hands);
 }
-BENCHMARK(BM_EnumerateSeven)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnumerateSeven<fast_rank::score>)
+    ->Name("BM_EnumerateSeven")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnumerateSeven<fast_rank::strength>)
+    ->Name("BM_EnumerateSevenStrength")
+    ->Unit(benchmark::kMillisecond);
 
 // The all-hands census that `tallowick-cli eval --all 7` prints, on every core.
 void BM_CensusSeven(benchmark::State& state)

@@ -113,112 +113,70 @@ int score_suited(unsigned mask)
     return make_score(5, {}, mask, 5);
 }
 
-// One multiset of a group's ranks.
-struct GroupSet {
-    std::array<int, 5> counts {};
-    int size = 0;
-    std::uint32_t sum = 0;
-};
-
-// Every multiset of `ranks` ranks with at most four of each and at most seven in all, smaller
-// multisets first.
-std::vector<GroupSet> group_sets(int ranks)
-{
-    std::vector<GroupSet> sets;
-    GroupSet set;
-    auto fill = [&](auto& self, int rank) -> void {
-        if (rank == ranks) {
-            sets.push_back(set);
-            return;
-        }
-        for (int n = 0; n <= 4 && set.size + n <= 7; ++n) {
-            set.counts[rank] = n;
-            set.size += n;
-            set.sum += n * GROUP_WEIGHTS[rank];
-            self(self, rank + 1);
-            set.size -= n;
-            set.sum -= n * GROUP_WEIGHTS[rank];
-        }
-        set.counts[rank] = 0;
-    };
-    fill(fill, 0);
-    std::stable_sort(sets.begin(), sets.end(),
-        [](const GroupSet& a, const GroupSet& b) { return a.size < b.size; });
-    return sets;
-}
-
 } // namespace
 
-// A hand's slot is high_base[high] + middle_offset[middle + stride * high size] + low_index[low].
-// The low multisets are numbered by size, so those a hand may hold next to a given high and
-// middle part (between 5 and 7 cards in all) form one run of numbers. The high parts get one
-// block each, and within a block every middle part gets one run, so the slots come out dense.
+const std::uint32_t ROW_BASE[1U << ROW_BITS] = {
+#include "cards/fast_rank_rows.inc"
+};
+
+// Every multiset of five to seven ranks gets its score in the slot its key names, every rank
+// mask of a flush suit its score by mask; then each score is replaced by its place among all of
+// them for the strength tables.
 Tables::Tables()
-    : high_base {}
-    , middle_offset {}
-    , low_index {}
-    , rank_score {}
+    : rank_score {}
     , flush_score {}
+    , rank_strength {}
+    , flush_strength {}
 {
-    const std::vector<GroupSet> low = group_sets(5);
-    const std::vector<GroupSet> middle = group_sets(4);
-    const std::vector<GroupSet> high = group_sets(4);
-
-    // below[s]: how many low multisets have fewer than s cards; they open the numbering.
-    std::array<std::uint32_t, 9> below {};
-    for (const GroupSet& set : low)
-        for (int s = set.size + 1; s <= 8; ++s)
-            ++below[s];
-    for (std::uint32_t i = 0; i < low.size(); ++i)
-        low_index[low[i].sum] = i;
-    // With t cards in the other groups a hand holds max(0, 5 - t) to 7 - t low cards.
-    const auto first_low = [&](int t) { return below[std::max(0, 5 - t)]; };
-    const auto low_run = [&](int t) { return below[8 - t] - first_low(t); };
-
-    std::array<std::uint32_t, 8> block {};
-    for (int h = 0; h <= 7; ++h)
-        for (const GroupSet& m : middle)
-            if (h + m.size <= 7) {
-                // Unsigned wrap-around is intended: the low index brings the sum back up.
-                middle_offset[m.sum + MIDDLE_STRIDE * h] = block[h] - first_low(h + m.size);
-                block[h] += low_run(h + m.size);
-            }
-    std::uint32_t slots = 0;
-    for (const GroupSet& hs : high) {
-        high_base[hs.sum] = slots;
-        slots += block[hs.size];
-    }
-
-    // Any mistake here would make every non-flush score wrong, so check the layout: it has to
-    // fill each slot exactly once. There is nobody to report to this early; stop.
+    // Any mistake in the row bases would make non-flush scores wrong, so check them: no slot may
+    // be reached twice or lie outside the table. There is nobody to report to this early; stop.
     std::vector<bool> written(RANK_SLOTS);
-    if (slots != RANK_SLOTS)
-        std::abort();
+    std::vector<std::uint32_t> slots;
     std::array<int, RANK_COUNT> count {};
-    for (const GroupSet& hs : high)
-        for (const GroupSet& m : middle) {
-            const int t = hs.size + m.size;
-            if (t > 7)
-                continue;
-            for (std::uint32_t i = first_low(t); i < below[8 - t]; ++i) {
-                for (int r = 0; r < 5; ++r)
-                    count[r] = low[i].counts[r];
-                for (int r = 0; r < 4; ++r) {
-                    count[5 + r] = m.counts[r];
-                    count[9 + r] = hs.counts[r];
-                }
-                const std::uint32_t slot = high_base[hs.sum]
-                    + middle_offset[m.sum + MIDDLE_STRIDE * hs.size] + low_index[low[i].sum];
-                if (slot >= RANK_SLOTS || written[slot])
-                    std::abort();
-                written[slot] = true;
-                rank_score[slot] = score_ranks(count);
-            }
+    auto fill = [&](auto& self, int rank, int size, std::uint32_t key) -> void {
+        if (rank == RANK_COUNT) {
+            if (size < 5)
+                return;
+            const std::uint32_t slot = rank_slot(key);
+            if (slot >= RANK_SLOTS || written[slot])
+                std::abort();
+            written[slot] = true;
+            slots.push_back(slot);
+            rank_score[slot] = score_ranks(count);
+            return;
         }
+        for (int n = 0; n <= 4 && size + n <= 7; ++n) {
+            count[rank] = n;
+            self(self, rank + 1, size + n, key + n * RANK_WEIGHTS[rank]);
+        }
+        count[rank] = 0;
+    };
+    fill(fill, 0, 0, 0);
 
+    std::vector<int> scores;
+    scores.reserve(slots.size() + 1287);
+    for (std::uint32_t slot : slots)
+        scores.push_back(rank_score[slot]);
     for (unsigned mask = 0; mask < (1U << 13); ++mask)
-        if (std::popcount(mask) >= 5)
+        if (std::popcount(mask) >= 5) {
             flush_score[mask] = score_suited(mask);
+            // Masks of more than seven ranks are never read; they stay out of the ranking.
+            if (std::popcount(mask) <= 7)
+                scores.push_back(flush_score[mask]);
+        }
+    std::sort(scores.begin(), scores.end());
+    scores.erase(std::unique(scores.begin(), scores.end()), scores.end());
+    if (scores.size() != STRENGTH_COUNT)
+        std::abort();
+    const auto place = [&](int score) {
+        return static_cast<std::uint16_t>(
+            std::lower_bound(scores.begin(), scores.end(), score) - scores.begin());
+    };
+    for (std::uint32_t slot : slots)
+        rank_strength[slot] = place(rank_score[slot]);
+    for (unsigned mask = 0; mask < (1U << 13); ++mask)
+        if (std::popcount(mask) >= 5 && std::popcount(mask) <= 7)
+            flush_strength[mask] = place(flush_score[mask]);
 }
 
 const Tables TABLES;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "cards/evaluator.h"
@@ -15,8 +16,10 @@
 // A hand is two words built by adding cards. The first adds each card's precomputed value: one
 // 4-bit counter per suit and an additive key of the hand's ranks. The second is the set of card
 // numbers, so each suit's ranks form a 13-bit lane. When five or more cards share a suit the
-// score is read from a table indexed by that suit's lane; otherwise the rank key is turned into
-// a dense index by three small tables and the score read from there. The tables (about 360 KB)
+// score is read from a table indexed by that suit's lane; otherwise the rank key's row base and
+// column give its slot, and the score is read from there. Next to the scores the tables hold
+// each hand's strength, its place among all scores in 16 bits, for loops that only compare. The
+// row bases (32 KB) are generated and committed; the score and strength tables (about 540 KB)
 // are built once when the program starts, so nothing here may be called from another
 // translation unit's static initialiser.
 
@@ -24,74 +27,54 @@ namespace tallowick::fast_rank {
 
 namespace detail {
 
-// The rank key is three fields, one per group of ranks: deuce to six, seven to ten, jack to
-// ace. Within a group the ranks take these weights (the first four for a group of four), chosen
-// greedily so that the weighted sum names every multiset of at most seven ranks with at most
-// four of each.
-inline constexpr std::array<std::uint32_t, 5> GROUP_WEIGHTS = { 1, 5, 24, 112, 521 };
-// The fields sit where taking one out is a single instruction: the low one in the word's low 16
-// bits, the middle one in the next 16 (the suit counters start above it), the high one at the
-// top.
-inline constexpr int LOW_SHIFT = 0; // sums up to 2,420
-inline constexpr int MIDDLE_SHIFT = 16; // sums up to 4,167
-inline constexpr int SUIT_SHIFT = 32;
-inline constexpr int HIGH_SHIFT = 54; // sums up to 520
-inline constexpr std::uint32_t LOW_SIZE = 2421;
-inline constexpr std::uint32_t HIGH_SIZE = 521;
-// Each high card also adds this to the middle field, so the middle table sees how many high
-// cards the hand holds, which decides how many low cards it may have.
-inline constexpr std::uint32_t MIDDLE_STRIDE = 521;
-inline constexpr std::uint32_t MIDDLE_SIZE = 520 + 7 * MIDDLE_STRIDE + 1;
+// Per-rank weights of the rank key, deuce first, each the smallest that keeps every multiset
+// of at most seven ranks (at most four of each) on its own sum; a test checks it. The largest
+// key, four aces and three kings, is below 2^25.
+inline constexpr std::array<std::uint32_t, RANK_COUNT> RANK_WEIGHTS = { 1, 5, 24, 112, 521, 2247,
+    9244, 30823, 103066, 250154, 667453, 1526359, 3453520 };
 
-// Per-rank addends of the first word. Any multiset of at most seven ranks has its own sum; a
-// test checks it.
-inline constexpr std::array<std::uint64_t, RANK_COUNT> RANK_KEYS = [] {
-    std::array<std::uint64_t, RANK_COUNT> keys {};
-    for (int rank = 0; rank < RANK_COUNT; ++rank) {
-        if (rank < 5)
-            keys[rank] = std::uint64_t { GROUP_WEIGHTS[rank] } << LOW_SHIFT;
-        else if (rank < 9)
-            keys[rank] = std::uint64_t { GROUP_WEIGHTS[rank - 5] } << MIDDLE_SHIFT;
-        else
-            keys[rank] = (std::uint64_t { GROUP_WEIGHTS[rank - 9] } << HIGH_SHIFT)
-                + (std::uint64_t { MIDDLE_STRIDE } << MIDDLE_SHIFT);
-    }
-    return keys;
-}();
+// A key's low ROW_BITS bits pick its row, the bits above its column; each row has a base, and a
+// key's slot is its row's base plus its column. Taking the row from the low bits spreads the keys
+// evenly over the rows, so the rows interleave to fill most of the table. The bases are generated
+// by tools/fast_rank_gen.cpp into fast_rank_rows.inc.
+inline constexpr int ROW_BITS = 13;
+inline constexpr std::uint32_t ROW_MASK = (1U << ROW_BITS) - 1;
+inline constexpr int RANK_SLOTS = 82009;
+extern const std::uint32_t ROW_BASE[1U << ROW_BITS];
+
+// The key sits in the first word's low 32 bits, the suit counters above it.
+inline constexpr int SUIT_SHIFT = 32;
 
 // The suit counters take 16 bits from SUIT_SHIFT. Each starts at 3, so a counter's top bit is
 // set exactly when its suit holds five or more cards.
 inline constexpr std::uint64_t SUIT_BIAS = std::uint64_t { 0x3333 } << SUIT_SHIFT;
 inline constexpr std::uint64_t FLUSH_BITS = std::uint64_t { 0x8888 } << SUIT_SHIFT;
 
-// Per-card addends of a hand's first word: the card's rank key plus one in its suit's counter.
+// Per-card addends of a hand's first word: the card's rank weight plus one in its suit's counter.
 inline constexpr std::array<std::uint64_t, DECK_SIZE> CARD_RANKS = [] {
     std::array<std::uint64_t, DECK_SIZE> bits {};
     for (Card card = 0; card < DECK_SIZE; ++card)
-        bits[card] = RANK_KEYS[rank_of(card)] + (1ULL << (SUIT_SHIFT + 4 * suit_of(card)));
+        bits[card] = RANK_WEIGHTS[rank_of(card)] + (1ULL << (SUIT_SHIFT + 4 * suit_of(card)));
     return bits;
 }();
 
-// Rank multisets of five to seven cards: one score slot each, no gaps.
-inline constexpr int RANK_SLOTS = 73775;
+// The number of different scores of five to seven cards; strengths run from 0 to one less.
+inline constexpr int STRENGTH_COUNT = 7462;
 
 struct Tables {
     Tables();
-    // The three parts of a rank multiset's slot, added together.
-    std::uint32_t high_base[HIGH_SIZE];
-    std::uint32_t middle_offset[MIDDLE_SIZE];
-    std::uint32_t low_index[LOW_SIZE];
+    // By rank slot, and by the rank mask of a flush suit (filled for masks of five ranks or more).
     std::int32_t rank_score[RANK_SLOTS];
-    std::int32_t flush_score[1 << 13]; // by rank mask; filled for masks of five ranks or more
+    std::int32_t flush_score[1 << 13];
+    std::uint16_t rank_strength[RANK_SLOTS];
+    std::uint16_t flush_strength[1 << 13];
 };
 extern const Tables TABLES;
 
-inline int score_by_ranks(std::uint64_t ranks)
+inline std::uint32_t rank_slot(std::uint64_t ranks)
 {
-    const std::uint32_t slot = TABLES.high_base[ranks >> HIGH_SHIFT]
-        + TABLES.middle_offset[static_cast<std::uint32_t>(ranks) >> MIDDLE_SHIFT]
-        + TABLES.low_index[static_cast<std::uint16_t>(ranks)];
-    return TABLES.rank_score[slot];
+    const auto key = static_cast<std::uint32_t>(ranks);
+    return ROW_BASE[key & ROW_MASK] + (key >> ROW_BITS);
 }
 
 // Where the flush suit's rank lane starts in the second word, from the first word of a hand
@@ -134,16 +117,61 @@ struct Hand {
     }
 };
 
-// Score of a hand of five to seven cards, as `evaluate` would give it.
-inline int score(const Hand& hand)
+namespace detail {
+
+// Which table a hand reads: by rank slot, or by the flush suit's rank mask.
+template <typename Value>
+inline Value look_up(const Hand& hand, const Value (&by_rank)[RANK_SLOTS], const Value (&by_flush)[1 << 13])
 {
     // Debug builds catch a wrong count or a repeated card (which the counters see but the
     // masks do not).
-    assert(detail::card_count(hand.ranks) >= 5 && detail::card_count(hand.ranks) <= 7);
-    assert(detail::card_count(hand.ranks) == std::popcount(hand.suits));
-    if ((hand.ranks & detail::FLUSH_BITS) != 0) [[unlikely]]
-        return detail::TABLES.flush_score[(hand.suits >> detail::flush_lane(hand.ranks)) & 0x1FFF];
-    return detail::score_by_ranks(hand.ranks);
+    assert(card_count(hand.ranks) >= 5 && card_count(hand.ranks) <= 7);
+    assert(card_count(hand.ranks) == std::popcount(hand.suits));
+    if ((hand.ranks & FLUSH_BITS) != 0) [[unlikely]]
+        return by_flush[(hand.suits >> flush_lane(hand.ranks)) & 0x1FFF];
+    return by_rank[rank_slot(hand.ranks)];
+}
+
+// Both words of every card, side by side, so that adding a card is one load and one vector add
+// (distinct cards never carry between the bits of the second word).
+using Words = std::uint64_t __attribute__((vector_size(16)));
+struct alignas(16) CardWords {
+    std::uint64_t ranks;
+    std::uint64_t suits;
+};
+inline constexpr std::array<CardWords, DECK_SIZE> CARD_WORDS = [] {
+    std::array<CardWords, DECK_SIZE> words {};
+    for (Card card = 0; card < DECK_SIZE; ++card)
+        words[card] = { CARD_RANKS[card], std::uint64_t { 1 } << card };
+    return words;
+}();
+
+inline Hand hand_of(const Card* cards, int count)
+{
+    Words sum = { SUIT_BIAS, 0 };
+    for (int i = 0; i < count; ++i) {
+        Words card;
+        std::memcpy(&card, &CARD_WORDS[cards[i]], sizeof card);
+        sum += card;
+    }
+    return { sum[0], sum[1] };
+}
+
+} // namespace detail
+
+// Score of a hand of five to seven cards, as `evaluate` would give it.
+inline int score(const Hand& hand)
+{
+    return detail::look_up(hand, detail::TABLES.rank_score, detail::TABLES.flush_score);
+}
+
+// The hand's place among all scores of five to seven cards, from 0 (seven high) to
+// STRENGTH_COUNT - 1 (a royal flush): one hand beats another exactly when its strength is
+// higher, and they split exactly when the strengths are equal. Cheaper than the score (a 16-bit
+// table), for loops that only compare hands.
+inline int strength(const Hand& hand)
+{
+    return detail::look_up(hand, detail::TABLES.rank_strength, detail::TABLES.flush_strength);
 }
 
 // Score of the best five-card hand among five to seven valid, distinct cards; equal to
@@ -151,17 +179,21 @@ inline int score(const Hand& hand)
 // solving calls this.
 inline int score(const Card* cards, int count)
 {
-    // Summing the suit masks too, rather than gathering them only for the rare flush, measured
-    // faster: the loop then has no call in it.
     assert(count >= 5 && count <= 7);
-    Hand hand;
-    for (int i = 0; i < count; ++i)
-        hand = hand.add(cards[i]);
-    return score(hand);
+    return score(detail::hand_of(cards, count));
 }
 inline int score(std::span<const Card> cards)
 {
     return score(cards.data(), static_cast<int>(cards.size()));
+}
+inline int strength(const Card* cards, int count)
+{
+    assert(count >= 5 && count <= 7);
+    return strength(detail::hand_of(cards, count));
+}
+inline int strength(std::span<const Card> cards)
+{
+    return strength(cards.data(), static_cast<int>(cards.size()));
 }
 
 // How every hand of one size from a full deck scores: the number of hands, the number per

@@ -26,21 +26,43 @@ int reference(std::span<const Card> cards)
     return evaluate(cards).value().score;
 }
 
-TEST(FastRank, RankKeysNameEveryMultisetOfUpToSevenRanks)
+// The rank keys of every multiset of at most seven ranks with at most four of each.
+std::vector<std::uint32_t> rank_keys(int smallest)
 {
-    std::vector<std::uint64_t> sums;
-    auto fill = [&](auto& self, int rank, int size, std::uint64_t sum) -> void {
+    std::vector<std::uint32_t> keys;
+    auto fill = [&](auto& self, int rank, int size, std::uint32_t key) -> void {
         if (rank == RANK_COUNT) {
-            sums.push_back(sum);
+            if (size >= smallest)
+                keys.push_back(key);
             return;
         }
         for (int n = 0; n <= 4 && size + n <= 7; ++n)
-            self(self, rank + 1, size + n, sum + n * fast_rank::detail::RANK_KEYS[rank]);
+            self(self, rank + 1, size + n, key + n * fast_rank::detail::RANK_WEIGHTS[rank]);
     };
     fill(fill, 0, 0, 0);
-    EXPECT_EQ(sums.size(), 76155U);
-    std::sort(sums.begin(), sums.end());
-    EXPECT_EQ(std::adjacent_find(sums.begin(), sums.end()), sums.end());
+    return keys;
+}
+
+TEST(FastRank, RankKeysNameEveryMultisetOfUpToSevenRanks)
+{
+    std::vector<std::uint32_t> keys = rank_keys(0);
+    EXPECT_EQ(keys.size(), 76155U);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end());
+    // Below 2^25, so a key never reaches the suit counters.
+    EXPECT_LT(keys.back(), 1U << 25);
+}
+
+// The committed row bases give every key of five to seven ranks its own slot, and leave none of
+// the table unreached at its end.
+TEST(FastRank, RowBasesGiveEveryRankKeyItsOwnSlot)
+{
+    std::vector<std::uint32_t> slots;
+    for (std::uint32_t key : rank_keys(5))
+        slots.push_back(fast_rank::detail::rank_slot(key));
+    std::sort(slots.begin(), slots.end());
+    EXPECT_EQ(std::adjacent_find(slots.begin(), slots.end()), slots.end());
+    EXPECT_EQ(slots.back(), static_cast<std::uint32_t>(fast_rank::detail::RANK_SLOTS - 1));
 }
 
 TEST(FastRank, HandPickedHandsMatchTheEvaluator)
@@ -62,7 +84,13 @@ TEST(FastRank, HandPickedHandsMatchTheEvaluator)
         const std::vector<Card> cards = cards_of(text);
         EXPECT_EQ(fast_rank::score(cards), reference(cards)) << text;
         EXPECT_EQ(fast_rank::score(fast_rank::Hand {}.add(cards)), reference(cards)) << text;
+        EXPECT_EQ(fast_rank::strength(cards), fast_rank::strength(fast_rank::Hand {}.add(cards)))
+            << text;
     }
+    // The weakest hand there is and the strongest.
+    EXPECT_EQ(fast_rank::strength(cards_of("7c 5d 4h 3s 2c")), 0);
+    EXPECT_EQ(fast_rank::strength(cards_of("Ts Js Qs Ks As 2d 3c")),
+        fast_rank::detail::STRENGTH_COUNT - 1);
 }
 
 TEST(FastRank, RandomSixAndSevenCardHandsMatchTheEvaluator)
@@ -89,8 +117,17 @@ TEST(FastRank, RandomSixAndSevenCardHandsMatchTheEvaluator)
                 const std::span<const Card> hand(
                     &cards[static_cast<std::size_t>(h) * size], static_cast<std::size_t>(size));
                 const int expected = reference(hand);
+                // Each hand's strength against the one before it orders as the scores do.
+                const std::span<const Card> before(
+                    &cards[static_cast<std::size_t>(h > 0 ? h - 1 : 1) * size],
+                    static_cast<std::size_t>(size));
+                const int strength = fast_rank::strength(hand);
+                const auto sign = [](int x) { return (x > 0) - (x < 0); };
                 if (fast_rank::score(hand) != expected
-                    || fast_rank::score(fast_rank::Hand {}.add(hand)) != expected) {
+                    || fast_rank::score(fast_rank::Hand {}.add(hand)) != expected
+                    || fast_rank::strength(fast_rank::Hand {}.add(hand)) != strength
+                    || sign(strength - fast_rank::strength(before))
+                        != sign(expected - reference(before))) {
                     ++mismatches;
                     int none = -1;
                     first.compare_exchange_strong(none, h);
@@ -111,6 +148,10 @@ TEST(FastRank, EveryFiveCardHandMatchesTheEvaluatorExhaustive)
     std::atomic<std::int64_t> hands = 0;
     std::atomic<int> mismatches = 0;
     std::vector<std::atomic<bool>> seen(9 * evaluator::SCORE_CATEGORY);
+    // The strength each score came with; a score seen with two strengths is a mismatch.
+    std::vector<std::atomic<int>> strength_of(9 * evaluator::SCORE_CATEGORY);
+    for (std::atomic<int>& s : strength_of)
+        s.store(-1, std::memory_order_relaxed);
     tbb::parallel_for(0, N, [&](int a) {
         std::int64_t local = 0;
         for (Card b = a + 1; b < N; ++b)
@@ -122,6 +163,11 @@ TEST(FastRank, EveryFiveCardHandMatchesTheEvaluatorExhaustive)
                         if (fast_rank::score(cards) != expected)
                             ++mismatches;
                         seen[expected].store(true, std::memory_order_relaxed);
+                        int none = -1;
+                        const int strength = fast_rank::strength(cards);
+                        if (!strength_of[expected].compare_exchange_strong(none, strength)
+                            && none != strength)
+                            ++mismatches;
                         ++local;
                     }
         hands += local;
@@ -129,6 +175,13 @@ TEST(FastRank, EveryFiveCardHandMatchesTheEvaluatorExhaustive)
     EXPECT_EQ(hands, 2'598'960);
     EXPECT_EQ(mismatches, 0);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 7462);
+    // Every score of five cards occurs, so the strengths must number the scores from the lowest.
+    int place = 0;
+    for (std::size_t score = 0; score < seen.size(); ++score)
+        if (seen[score]) {
+            EXPECT_EQ(strength_of[score], place) << score;
+            ++place;
+        }
 }
 
 // Published counts of poker hands by category, for every hand of five, six and seven cards.
