@@ -25,16 +25,16 @@ struct Tally {
     std::array<double, MAX_HANDS> share_squares {};
     std::uint64_t boards = 0;
 
-    void add(const int* scores, std::size_t players)
+    void add(const int* strengths, std::size_t players)
     {
-        int best = scores[0];
+        int best = strengths[0];
         for (std::size_t p = 1; p < players; ++p)
-            best = std::max(best, scores[p]);
+            best = std::max(best, strengths[p]);
         int winners = 0;
         for (std::size_t p = 0; p < players; ++p)
-            winners += scores[p] == best;
+            winners += strengths[p] == best;
         for (std::size_t p = 0; p < players; ++p) {
-            if (scores[p] != best)
+            if (strengths[p] != best)
                 continue;
             if (winners == 1)
                 ++win[p];
@@ -72,10 +72,10 @@ void enumerate_from(const std::vector<Card>& rest, std::size_t from, int left,
     const std::array<fast_rank::Hand, MAX_HANDS>& hands, std::size_t players, Tally& tally)
 {
     if (left == 0) {
-        std::array<int, MAX_HANDS> scores {};
+        std::array<int, MAX_HANDS> strengths {};
         for (std::size_t p = 0; p < players; ++p)
-            scores[p] = fast_rank::score(hands[p]);
-        tally.add(scores.data(), players);
+            strengths[p] = fast_rank::strength(hands[p]);
+        tally.add(strengths.data(), players);
         return;
     }
     for (std::size_t i = from; i + static_cast<std::size_t>(left) <= rest.size(); ++i) {
@@ -288,14 +288,14 @@ std::optional<Result> compute(const std::vector<HandSpec>& hands, const std::vec
         std::array<Card, 5> extra {};
         for (int k = 0; k < left; ++k)
             extra[static_cast<std::size_t>(k)] = draw();
-        std::array<int, MAX_HANDS> scores {};
+        std::array<int, MAX_HANDS> strengths {};
         for (std::size_t p = 0; p < players; ++p) {
             fast_rank::Hand h = common.add(holes[2 * p]).add(holes[2 * p + 1]);
             for (int k = 0; k < left; ++k)
                 h = h.add(extra[static_cast<std::size_t>(k)]);
-            scores[p] = fast_rank::score(h);
+            strengths[p] = fast_rank::strength(h);
         }
-        tally.add(scores.data(), players);
+        tally.add(strengths.data(), players);
     }
     return finish(tally, players, false);
 }

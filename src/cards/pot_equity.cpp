@@ -13,7 +13,7 @@ struct Enumeration {
     std::vector<fast_rank::Hand> holes;
     std::vector<Card> remaining;
     std::vector<double> totals;
-    std::vector<int> scores;
+    std::vector<int> strengths;
     double boards = 0.0;
 
     void settle(const fast_rank::Hand& board)
@@ -22,21 +22,21 @@ struct Enumeration {
             fast_rank::Hand hand = holes[h];
             hand.ranks += board.ranks - fast_rank::detail::SUIT_BIAS;
             hand.suits |= board.suits;
-            scores[h] = fast_rank::score(hand);
+            strengths[h] = fast_rank::strength(hand);
         }
         for (const PotClaim& pot : pots) {
             int best = -1;
             int winners = 0;
             for (int h : pot.eligible) {
-                if (scores[static_cast<std::size_t>(h)] > best) {
-                    best = scores[static_cast<std::size_t>(h)];
+                if (strengths[static_cast<std::size_t>(h)] > best) {
+                    best = strengths[static_cast<std::size_t>(h)];
                     winners = 1;
-                } else if (scores[static_cast<std::size_t>(h)] == best) {
+                } else if (strengths[static_cast<std::size_t>(h)] == best) {
                     ++winners;
                 }
             }
             for (int h : pot.eligible)
-                if (scores[static_cast<std::size_t>(h)] == best)
+                if (strengths[static_cast<std::size_t>(h)] == best)
                     totals[static_cast<std::size_t>(h)] += pot.amount / winners;
         }
         boards += 1.0;

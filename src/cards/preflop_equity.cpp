@@ -115,8 +115,8 @@ PreflopEquity::Outcome enumerate(Card a, Card b, Card c, Card d)
                 for (int i4 = i3 + 1; i4 < 47; ++i4) {
                     const Hand f4 = f3.add(rest[i4]), s4 = s3.add(rest[i4]);
                     for (int i5 = i4 + 1; i5 < 48; ++i5) {
-                        const int x = fast_rank::score(f4.add(rest[i5]));
-                        const int y = fast_rank::score(s4.add(rest[i5]));
+                        const int x = fast_rank::strength(f4.add(rest[i5]));
+                        const int y = fast_rank::strength(s4.add(rest[i5]));
                         win += x > y;
                         tie += x == y;
                     }
