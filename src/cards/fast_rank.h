@@ -81,9 +81,11 @@ inline std::uint32_t rank_slot(std::uint64_t ranks)
 // that has one.
 inline int flush_lane(std::uint64_t ranks)
 {
-    // Suit s has its counter's top bit at SUIT_SHIFT + 4s + 3 and its rank lane at 13s, since a
-    // card's bit there is its own number.
-    return ((std::countr_zero(ranks & FLUSH_BITS) - SUIT_SHIFT) >> 2) * RANK_COUNT;
+    // Suit s has its counter's top bit at 4s + 3 of the counters and its rank lane at 13s, since
+    // a card's bit there is its own number. The counters are shifted down first, so the hot path's
+    // flush test stays a plain test rather than a kept mask.
+    const auto counters = static_cast<std::uint32_t>(ranks >> SUIT_SHIFT) & 0x8888U;
+    return (std::countr_zero(counters) >> 2) * RANK_COUNT;
 }
 
 // How many cards a hand's first word counts, from its suit counters.
