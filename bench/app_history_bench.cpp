@@ -3,6 +3,7 @@
 // one new hand, and the longest the interface thread was kept busy in one go meanwhile (every
 // slice, the filter, the page's reads). What the list must keep: the first page within 150 ms
 // at 50,000 hands on a warm cache and no frame over 16 ms.
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
@@ -30,16 +31,26 @@ struct Visit {
     double worst_pass_ms = 0;
 };
 
+// The loop sleeps between events as the application's does, so the thread's workers get the
+// processor meanwhile; a pass runs from the dispatcher's waking to its next sleep, the first one
+// from the visit's start.
 Visit visit(app::HistoryBrowser& browser)
 {
     Visit out;
     const auto start = Clock::now();
+    auto woke = start;
+    QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();
+    const QMetaObject::Connection awake = QObject::connect(
+        dispatcher, &QAbstractEventDispatcher::awake, [&] { woke = Clock::now(); });
+    const QMetaObject::Connection asleep
+        = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+            [&] { out.worst_pass_ms = std::max(out.worst_pass_ms, ms(Clock::now() - woke)); });
     browser.show_history();
-    while (browser.scanning()) {
-        const auto pass = Clock::now();
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        out.worst_pass_ms = std::max(out.worst_pass_ms, ms(Clock::now() - pass));
-    }
+    while (browser.scanning())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    out.worst_pass_ms = std::max(out.worst_pass_ms, ms(Clock::now() - woke));
+    QObject::disconnect(awake);
+    QObject::disconnect(asleep);
     out.first_page_ms = ms(Clock::now() - start);
     return out;
 }
