@@ -24,16 +24,10 @@ using namespace tallowick::fast_rank::detail;
 std::vector<std::uint32_t> rank_keys()
 {
     std::vector<std::uint32_t> keys;
-    auto fill = [&](auto& self, int rank, int size, std::uint32_t key) -> void {
-        if (rank == RANK_COUNT) {
-            if (size >= 5)
-                keys.push_back(key);
-            return;
-        }
-        for (int n = 0; n <= 4 && size + n <= 7; ++n)
-            self(self, rank + 1, size + n, key + n * RANK_WEIGHTS[rank]);
-    };
-    fill(fill, 0, 0, 0);
+    for_each_rank_multiset([&](const auto&, int size, std::uint32_t key) {
+        if (size >= 5)
+            keys.push_back(key);
+    });
     return keys;
 }
 
@@ -51,9 +45,8 @@ int main()
         order[row] = row;
         std::sort(columns[row].begin(), columns[row].end());
     }
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return columns[a].size() > columns[b].size();
-    });
+    std::stable_sort(order.begin(), order.end(),
+        [&](std::uint32_t a, std::uint32_t b) { return columns[a].size() > columns[b].size(); });
 
     const std::uint32_t widest = (*std::max_element(keys.begin(), keys.end()) >> ROW_BITS) + 1;
     std::vector<bool> taken(2 * keys.size() + widest);
@@ -82,7 +75,8 @@ int main()
         bases[row] = static_cast<std::uint32_t>(base);
     }
     if (slots != RANK_SLOTS) {
-        std::fprintf(stderr, "fast_rank_gen: %zu slots; the scorer declares %d\n", slots, RANK_SLOTS);
+        std::fprintf(
+            stderr, "fast_rank_gen: %zu slots; the scorer declares %d\n", slots, RANK_SLOTS);
         return 1;
     }
 

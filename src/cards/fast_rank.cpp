@@ -132,9 +132,8 @@ Tables::Tables()
     // be reached twice or lie outside the table. There is nobody to report to this early; stop.
     std::vector<bool> written(RANK_SLOTS);
     std::vector<std::uint32_t> slots;
-    std::array<int, RANK_COUNT> count {};
-    auto fill = [&](auto& self, int rank, int size, std::uint32_t key) -> void {
-        if (rank == RANK_COUNT) {
+    for_each_rank_multiset(
+        [&](const std::array<int, RANK_COUNT>& counts, int size, std::uint32_t key) {
             if (size < 5)
                 return;
             const std::uint32_t slot = rank_slot(key);
@@ -142,28 +141,22 @@ Tables::Tables()
                 std::abort();
             written[slot] = true;
             slots.push_back(slot);
-            rank_score[slot] = score_ranks(count);
-            return;
-        }
-        for (int n = 0; n <= 4 && size + n <= 7; ++n) {
-            count[rank] = n;
-            self(self, rank + 1, size + n, key + n * RANK_WEIGHTS[rank]);
-        }
-        count[rank] = 0;
-    };
-    fill(fill, 0, 0, 0);
+            rank_score[slot] = score_ranks(counts);
+        });
 
     std::vector<int> scores;
-    scores.reserve(slots.size() + 1287);
+    scores.reserve(slots.size() + (1U << 13));
     for (std::uint32_t slot : slots)
         scores.push_back(rank_score[slot]);
-    for (unsigned mask = 0; mask < (1U << 13); ++mask)
-        if (std::popcount(mask) >= 5) {
-            flush_score[mask] = score_suited(mask);
-            // Masks of more than seven ranks are never read; they stay out of the ranking.
-            if (std::popcount(mask) <= 7)
-                scores.push_back(flush_score[mask]);
-        }
+    for (unsigned mask = 0; mask < (1U << 13); ++mask) {
+        const int ranks = std::popcount(mask);
+        if (ranks < 5)
+            continue;
+        flush_score[mask] = score_suited(mask);
+        // Masks of more than seven ranks are never read; they stay out of the ranking.
+        if (ranks <= 7)
+            scores.push_back(flush_score[mask]);
+    }
     std::sort(scores.begin(), scores.end());
     scores.erase(std::unique(scores.begin(), scores.end()), scores.end());
     if (scores.size() != STRENGTH_COUNT)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <utility>
 
 #include "cards/evaluator.h"
 
@@ -30,8 +31,28 @@ namespace detail {
 // Per-rank weights of the rank key, deuce first, each the smallest that keeps every multiset
 // of at most seven ranks (at most four of each) on its own sum; a test checks it. The largest
 // key, four aces and three kings, is below 2^25.
-inline constexpr std::array<std::uint32_t, RANK_COUNT> RANK_WEIGHTS = { 1, 5, 24, 112, 521, 2247,
-    9244, 30823, 103066, 250154, 667453, 1526359, 3453520 };
+inline constexpr std::array<std::uint32_t, RANK_COUNT> RANK_WEIGHTS
+    = { 1, 5, 24, 112, 521, 2247, 9244, 30823, 103066, 250154, 667453, 1526359, 3453520 };
+
+// Calls visit(counts, size, key) for every multiset of at most seven ranks with at most four of
+// each: its count of each rank, its number of ranks and its rank key. The tables, the generator
+// of their row bases and the tests walk the same multisets in the same order.
+template <typename Visit> void for_each_rank_multiset(const Visit& visit)
+{
+    std::array<int, RANK_COUNT> counts {};
+    auto fill = [&](auto& self, int rank, int size, std::uint32_t key) -> void {
+        if (rank == RANK_COUNT) {
+            visit(std::as_const(counts), size, key);
+            return;
+        }
+        for (int n = 0; n <= 4 && size + n <= 7; ++n) {
+            counts[static_cast<std::size_t>(rank)] = n;
+            self(self, rank + 1, size + n, key + n * RANK_WEIGHTS[static_cast<std::size_t>(rank)]);
+        }
+        counts[static_cast<std::size_t>(rank)] = 0;
+    };
+    fill(fill, 0, 0, 0);
+}
 
 // A key's low ROW_BITS bits pick its row, the bits above its column; each row has a base, and a
 // key's slot is its row's base plus its column. Taking the row from the low bits spreads the keys
@@ -123,7 +144,8 @@ namespace detail {
 
 // Which table a hand reads: by rank slot, or by the flush suit's rank mask.
 template <typename Value>
-inline Value look_up(const Hand& hand, const Value (&by_rank)[RANK_SLOTS], const Value (&by_flush)[1 << 13])
+inline Value look_up(
+    const Hand& hand, const Value (&by_rank)[RANK_SLOTS], const Value (&by_flush)[1 << 13])
 {
     // Debug builds catch a wrong count or a repeated card (which the counters see but the
     // masks do not).

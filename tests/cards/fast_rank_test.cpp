@@ -11,9 +11,9 @@
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
+#include "base/rng.h"
 #include "cards/evaluator.h"
 #include "cards/fast_rank.h"
-#include "base/rng.h"
 #include "support/cards.h"
 
 namespace tallowick {
@@ -30,16 +30,10 @@ int reference(std::span<const Card> cards)
 std::vector<std::uint32_t> rank_keys(int smallest)
 {
     std::vector<std::uint32_t> keys;
-    auto fill = [&](auto& self, int rank, int size, std::uint32_t key) -> void {
-        if (rank == RANK_COUNT) {
-            if (size >= smallest)
-                keys.push_back(key);
-            return;
-        }
-        for (int n = 0; n <= 4 && size + n <= 7; ++n)
-            self(self, rank + 1, size + n, key + n * fast_rank::detail::RANK_WEIGHTS[rank]);
-    };
-    fill(fill, 0, 0, 0);
+    fast_rank::detail::for_each_rank_multiset([&](const auto&, int size, std::uint32_t key) {
+        if (size >= smallest)
+            keys.push_back(key);
+    });
     return keys;
 }
 
