@@ -1,6 +1,7 @@
 // The history list at 1,000, 10,000 and 50,000 stored hands, as its controller runs on the
-// interface thread: from a visit's start to the first page filled, on a warm cache and after
-// one new hand, and the longest the interface thread was kept busy in one go meanwhile (every
+// interface thread: from a visit's start to the first page filled (from the cache, before the
+// folder is compared with it), on a warm cache and after one new hand, and the longest the
+// interface thread was kept busy in one go until the comparison's correction was shown (every
 // slice, the filter, the page's reads). What the list must keep: the first page within 150 ms
 // at 50,000 hands on a warm cache and no frame over 16 ms.
 #include <QAbstractEventDispatcher>
@@ -25,9 +26,11 @@ double ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// One visit: the time until the page is filled and the longest single pass of the event loop.
+// One visit: the time until the page is filled, until the folder has been compared with the
+// cache and any correction shown, and the longest single pass of the event loop meanwhile.
 struct Visit {
     double first_page_ms = 0;
+    double settled_ms = 0;
     double worst_pass_ms = 0;
 };
 
@@ -48,10 +51,13 @@ Visit visit(app::HistoryBrowser& browser)
     browser.show_history();
     while (browser.scanning())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    out.first_page_ms = ms(Clock::now() - start);
+    while (browser.scanning() || browser.checking())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     out.worst_pass_ms = std::max(out.worst_pass_ms, ms(Clock::now() - woke));
     QObject::disconnect(awake);
     QObject::disconnect(asleep);
-    out.first_page_ms = ms(Clock::now() - start);
+    out.settled_ms = ms(Clock::now() - start);
     return out;
 }
 
@@ -66,6 +72,7 @@ void history_visit(benchmark::State& state)
     visit(browser);
     browser.wait();
     Visit worst;
+    double settled = 0;
     for (auto _ : state) {
         if (one_new) {
             state.PauseTiming();
@@ -78,21 +85,25 @@ void history_visit(benchmark::State& state)
         const Visit seen = visit(browser);
         if (browser.cards().size() != app::HistoryBrowser::PAGE_SIZE)
             state.SkipWithError("the first page was not filled");
-        worst.first_page_ms = std::max(worst.first_page_ms, seen.first_page_ms);
+        state.SetIterationTime(seen.first_page_ms / 1000);
+        settled += seen.settled_ms;
         worst.worst_pass_ms = std::max(worst.worst_pass_ms, seen.worst_pass_ms);
         state.PauseTiming();
         browser.wait();
         state.ResumeTiming();
     }
     std::filesystem::remove(extra);
+    state.counters["settled_ms"] = benchmark::Counter(settled, benchmark::Counter::kAvgIterations);
     state.counters["worst_pass_ms"] = worst.worst_pass_ms;
 }
 
+// The time reported is the first page's; settled_ms is the mean time until the folder had been
+// compared with the cache and any correction shown.
 BENCHMARK(history_visit)
     ->ArgsProduct({ { 1'000, 10'000, 50'000 }, { 0, 1 } })
     ->ArgNames({ "hands", "one_new" })
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 
 } // namespace
 

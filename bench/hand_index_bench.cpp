@@ -1,6 +1,7 @@
 // The summary cache of the stored hands at 1,000, 10,000 and 50,000 history files: building it
-// from nothing, opening it warm and showing the history list's first page, refreshing it after
-// one new hand, and the filter with the statistics row over every row. Each folder is generated
+// from nothing, showing the history list's first page from the warm cache alone, then comparing
+// the folder with it (and opening it warm in one go, as home does), refreshing it after one new
+// hand, and the filter with the statistics row over every row. Each folder is generated
 // once with the engine (six-seat hands between standard opponents) into a temporary folder and
 // reused by later runs. Wall-clock times, since the cost is the file system's.
 #include <benchmark/benchmark.h>
@@ -9,9 +10,11 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/atomic_file.h"
+#include "base/local_time.h"
 #include "records/hand_index.h"
 #include "support/history_folder.h"
 
@@ -24,7 +27,8 @@ using testing::hand_text;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t PAGE_SIZE = 25;
-constexpr std::int64_t OFFSET = 28'800;
+// The list's own offset, so this benchmark and the list's keep one cache in the shared folders.
+const std::int64_t OFFSET = local_utc_offset();
 
 void remove_cache(const std::filesystem::path& hands)
 {
@@ -91,21 +95,59 @@ void cold_build(benchmark::State& state)
     state.counters["worst_slice_ms"] = worst;
 }
 
-void warm_first_page(benchmark::State& state)
+// The generated folder of the benchmark's size, its cache complete.
+std::filesystem::path warm_history(const benchmark::State& state)
 {
     const auto hands = generated_history(static_cast<std::size_t>(state.range(0)));
     HandIndex built = HandIndex::open(hands, OFFSET);
     built.finish();
     built.save();
-    double open_ms = 0;
+    return hands;
+}
+
+void warm_first_page(benchmark::State& state)
+{
+    const auto hands = warm_history(state);
     for (auto _ : state) {
-        const auto start = Clock::now();
-        HandIndex index = HandIndex::open(hands, OFFSET);
-        open_ms = ms(Clock::now() - start);
-        if (!index.cache_loaded() || !index.is_done() || first_page(index) != PAGE_SIZE)
+        // As the list does it: the cache read while the folder's names are listed.
+        std::optional<std::vector<HandIndex::Cached>> cached;
+        std::thread reader([&] { cached = HandIndex::read_cache(hands, OFFSET); });
+        const std::vector<std::string> names = History::files(hands);
+        reader.join();
+        if (!cached || cached->size() != names.size()) {
+            state.SkipWithError("the warm cache was not read");
+            break;
+        }
+        const HandIndex shown = HandIndex::from_cache(hands, OFFSET, std::move(*cached));
+        if (first_page(shown) != PAGE_SIZE)
+            state.SkipWithError("the first page was not filled");
+    }
+}
+
+// The comparison that follows the first page: the folder listed and stamped, matched with the
+// cache already read, every file still the same.
+void warm_check(benchmark::State& state)
+{
+    const auto hands = warm_history(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<std::vector<HandIndex::Cached>> cached = HandIndex::read_cache(hands, OFFSET);
+        state.ResumeTiming();
+        const HandIndex index = HandIndex::open(hands, OFFSET, std::move(cached));
+        if (!index.cache_loaded() || index.changed())
             state.SkipWithError("the warm cache was not used");
     }
-    state.counters["open_ms"] = open_ms;
+}
+
+// Opening with the cache read beside the listing, as home and the practice scan do.
+void warm_open(benchmark::State& state)
+{
+    const auto hands = warm_history(state);
+    for (auto _ : state) {
+        const HandIndex index = HandIndex::open(hands, OFFSET);
+        if (!index.cache_loaded() || index.changed())
+            state.SkipWithError("the warm cache was not used");
+    }
 }
 
 void refresh_after_one_new(benchmark::State& state)
@@ -163,6 +205,8 @@ void sizes(benchmark::internal::Benchmark* bench)
 BENCHMARK(uncached_first_page)->Apply(sizes)->Iterations(1);
 BENCHMARK(cold_build)->Apply(sizes)->Iterations(1);
 BENCHMARK(warm_first_page)->Apply(sizes);
+BENCHMARK(warm_check)->Apply(sizes);
+BENCHMARK(warm_open)->Apply(sizes);
 BENCHMARK(refresh_after_one_new)->Apply(sizes);
 BENCHMARK(select_and_statistics)->Apply(sizes);
 

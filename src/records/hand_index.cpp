@@ -4,6 +4,7 @@
 #include <array>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -236,31 +237,92 @@ HandIndex HandIndex::open(const std::filesystem::path& hands_directory)
 
 HandIndex HandIndex::open(const std::filesystem::path& hands_directory, std::int64_t utc_offset)
 {
+    return open_listing(
+        hands_directory, utc_offset, [&] { return read_cache(hands_directory, utc_offset); });
+}
+
+HandIndex HandIndex::open(const std::filesystem::path& hands_directory, std::int64_t utc_offset,
+    std::optional<std::vector<Cached>> cached)
+{
+    return open_listing(hands_directory, utc_offset, [&] { return std::move(cached); });
+}
+
+HandIndex HandIndex::open(const std::filesystem::path& hands_directory, std::int64_t utc_offset,
+    std::optional<std::vector<Cached>> cached, std::vector<std::string> names)
+{
+    return open_listing(
+        hands_directory, utc_offset, [&] { return std::move(cached); }, &names);
+}
+
+std::optional<std::vector<HandIndex::Cached>> HandIndex::read_cache(
+    const std::filesystem::path& hands_directory, std::int64_t utc_offset)
+{
+    const FileText file = read_file_text(hands_directory / std::string(FILE_NAME), MAX_BYTES);
+    if (!file.ok())
+        return std::nullopt;
+    std::optional<std::vector<Cached>> parsed = parse(file.text, utc_offset);
+    if (!parsed)
+        return std::nullopt;
+    std::unordered_set<std::string_view> names;
+    names.reserve(parsed->size());
+    for (const Cached& entry : *parsed)
+        if (!names.insert(entry.row.file).second)
+            return std::nullopt;
+    return parsed;
+}
+
+HandIndex HandIndex::from_cache(const std::filesystem::path& hands_directory,
+    std::int64_t utc_offset, std::vector<Cached> cached)
+{
+    HandIndex index;
+    index.directory_ = hands_directory;
+    index.utc_offset_ = utc_offset;
+    index.cache_loaded_ = true;
+    index.rows_.reserve(cached.size());
+    index.decisions_.reserve(cached.size());
+    index.stamps_.reserve(cached.size());
+    for (Cached& entry : cached) {
+        index.rows_.push_back(std::move(entry.row));
+        index.decisions_.push_back(std::move(entry.decisions));
+        index.stamps_.push_back(entry.stamp);
+    }
+    index.final_.assign(index.rows_.size(), true);
+    return index;
+}
+
+std::vector<HandIndex::Cached> HandIndex::entries() const
+{
+    std::vector<Cached> out;
+    out.reserve(rows_.size());
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (final_[i] && stamps_[i].size >= 0)
+            out.push_back({ rows_[i], decisions_[i], stamps_[i] });
+    return out;
+}
+
+HandIndex HandIndex::open_listing(const std::filesystem::path& hands_directory,
+    std::int64_t utc_offset, const std::function<std::optional<std::vector<Cached>>()>& load,
+    std::vector<std::string>* listed)
+{
     HandIndex index;
     index.directory_ = hands_directory;
     index.utc_offset_ = utc_offset;
     // The cache is read, parsed and mapped by name while the folder is listed and its files
-    // stamped. A name listed twice makes the whole cache suspect.
+    // stamped.
     std::vector<Cached> cached;
     std::unordered_map<std::string_view, std::size_t> by_name;
     std::thread reader([&] {
-        const FileText file = read_file_text(hands_directory / std::string(FILE_NAME), MAX_BYTES);
-        std::optional<std::vector<Cached>> parsed;
-        if (file.ok())
-            parsed = parse(file.text, utc_offset);
-        if (!parsed)
+        std::optional<std::vector<Cached>> loaded = load();
+        if (!loaded)
             return;
-        cached = std::move(*parsed);
+        cached = std::move(*loaded);
         by_name.reserve(cached.size());
         for (std::size_t i = 0; i < cached.size(); ++i)
-            if (!by_name.emplace(cached[i].row.file, i).second) {
-                by_name.clear();
-                cached.clear();
-                return;
-            }
+            by_name.emplace(cached[i].row.file, i);
         index.cache_loaded_ = true;
     });
-    const std::vector<std::string> names = History::files(hands_directory, index.listing_error_);
+    const std::vector<std::string> names
+        = listed ? std::move(*listed) : History::files(hands_directory, index.listing_error_);
     if (!index.listing_error_)
         index.stamps_ = stamps_of(hands_directory, names);
     reader.join();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,7 @@ public:
     static HandIndex open(const std::filesystem::path& hands_directory, std::int64_t utc_offset);
 
     const std::filesystem::path& directory() const { return directory_; }
+    std::int64_t utc_offset() const { return utc_offset_; }
     const std::error_code& listing_error() const { return listing_error_; }
     // Whether a valid cache file was found (its entries were then kept where they matched).
     bool cache_loaded() const { return cache_loaded_; }
@@ -112,6 +114,24 @@ public:
     std::string text() const;
     static std::optional<std::vector<Cached>> parse(std::string_view text, std::int64_t utc_offset);
 
+    // Listing and stamping a large folder takes longer than reading its cache, so a list can be
+    // shown from the cache first and corrected once open has compared it with the folder:
+    // read_cache reads and checks the cache file alone (nothing when it is missing or fails a
+    // check, a file named twice included); from_cache gives its rows as they stood when it was
+    // written, every one final, with nothing waiting and nothing to save; and open can take
+    // what read_cache gave (or entries), instead of reading the file again.
+    static std::optional<std::vector<Cached>> read_cache(
+        const std::filesystem::path& hands_directory, std::int64_t utc_offset);
+    static HandIndex from_cache(const std::filesystem::path& hands_directory,
+        std::int64_t utc_offset, std::vector<Cached> cached);
+    // The rows that are final with their stamps, as a cache of this index would hold them.
+    std::vector<Cached> entries() const;
+    static HandIndex open(const std::filesystem::path& hands_directory, std::int64_t utc_offset,
+        std::optional<std::vector<Cached>> cached);
+    // The same with the folder's names as History::files listed them just now, without error.
+    static HandIndex open(const std::filesystem::path& hands_directory, std::int64_t utc_offset,
+        std::optional<std::vector<Cached>> cached, std::vector<std::string> names);
+
 private:
     std::filesystem::path directory_;
     std::int64_t utc_offset_ = 0;
@@ -126,6 +146,9 @@ private:
     std::size_t next_ = 0; // where step goes on in pending_
     std::size_t read_ = 0; // entries of pending_ read so far
 
+    static HandIndex open_listing(const std::filesystem::path& hands_directory,
+        std::int64_t utc_offset, const std::function<std::optional<std::vector<Cached>>()>& load,
+        std::vector<std::string>* listed = nullptr);
     void read(std::size_t index);
 };
 

@@ -98,6 +98,36 @@ TEST_F(HandIndexTest, RefreshReadsOnlyNewAndChangedFilesAndDropsRemovedOnes)
     EXPECT_FALSE(HandIndex::open(hands, OFFSET).changed());
 }
 
+TEST_F(HandIndexTest, TheCacheAloneGivesItsRowsAtOnceAndOpenThenCorrectsThem)
+{
+    std::optional<std::vector<HandIndex::Cached>> cached = HandIndex::read_cache(hands, OFFSET);
+    ASSERT_TRUE(cached);
+    const HandIndex shown = HandIndex::from_cache(hands, OFFSET, *cached);
+    EXPECT_TRUE(shown.is_done());
+    EXPECT_FALSE(shown.changed());
+    EXPECT_EQ(shown.rows(), fresh_rows(hands));
+    EXPECT_EQ(shown.decisions(), HandIndex::open(hands, OFFSET).decisions());
+    // What it shows, compared with the unchanged folder, needs no correction.
+    EXPECT_FALSE(HandIndex::open(hands, OFFSET, shown.entries()).changed());
+
+    // The folder moves on after the cache was read: the rows shown stay as they were, and
+    // open, given the same read, finds the difference.
+    std::filesystem::remove(hands / name_of(2));
+    store_hand(hands, 4, finished_hand(true, "2026-03-14 10:00:00"));
+    EXPECT_EQ(shown.total(), 3u);
+    HandIndex index = HandIndex::open(hands, OFFSET, std::move(cached));
+    EXPECT_TRUE(index.cache_loaded());
+    EXPECT_TRUE(index.changed());
+    EXPECT_EQ(index.done(), 2u);
+    index.finish();
+    EXPECT_EQ(index.rows(), fresh_rows(hands));
+
+    // Without a cache there is nothing to show first, and open reads every file.
+    std::filesystem::remove(hands / std::string(HandIndex::FILE_NAME));
+    EXPECT_FALSE(HandIndex::read_cache(hands, OFFSET));
+    EXPECT_EQ(HandIndex::open(hands, OFFSET, std::nullopt).done(), 0u);
+}
+
 TEST_F(HandIndexTest, ASliceStopsAtItsBudgetButReadsOneFileAtLeast)
 {
     std::filesystem::remove(hands / std::string(HandIndex::FILE_NAME));
@@ -143,6 +173,7 @@ TEST_F(HandIndexTest, ADamagedOrStaleCacheIsRebuiltNeverTrusted)
     };
     for (const auto& [what, text] : cases) {
         testing::write_bytes(hands / std::string(HandIndex::FILE_NAME), text);
+        EXPECT_FALSE(HandIndex::read_cache(hands, OFFSET)) << what;
         HandIndex index = HandIndex::open(hands, OFFSET);
         EXPECT_FALSE(index.cache_loaded()) << what;
         EXPECT_EQ(index.done(), 0u) << what;

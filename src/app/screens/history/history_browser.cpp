@@ -198,27 +198,92 @@ void HistoryBrowser::show_history()
         opener_.join();
     scanning_ = true;
     index_.reset();
+    clear_list();
+    set_status(QStringLiteral("正在整理记录…"));
+    emit scan_changed();
+    emit list_changed();
+    const std::filesystem::path directory = hands_ ? hands_() : std::filesystem::path();
+    if (directory.empty()) {
+        checking_ = false;
+        opened(visit, std::make_shared<HandIndex>());
+        return;
+    }
+    // When the folder holds the files the cache names, the list is shown from the cache as soon
+    // as it is read, and corrected if need be once every file's size and time have been compared
+    // with it, which takes longer in a large folder. A hand added or removed since (the common
+    // change: one just played) is read before the list is shown, so the list never jumps for it.
+    // The controller joins its worker before it goes, so it is alive here; a queued call still
+    // waiting when it goes is dropped with it.
+    checking_ = true;
+    opener_ = std::thread([this, visit, directory] {
+        const std::int64_t offset = local_utc_offset();
+        std::optional<std::vector<HandIndex::Cached>> cached;
+        std::thread reader([&] { cached = HandIndex::read_cache(directory, offset); });
+        std::error_code error;
+        std::vector<std::string> names = History::files(directory, error);
+        reader.join();
+        const bool same_files = cached && !error && cached->size() == names.size()
+            && std::equal(names.begin(), names.end(), cached->begin(),
+                [](const std::string& name, const HandIndex::Cached& entry) {
+                    return name == entry.row.file;
+                });
+        if (!same_files) {
+            auto index = std::make_shared<HandIndex>(error
+                    ? HandIndex::open(directory, offset, std::move(cached))
+                    : HandIndex::open(directory, offset, std::move(cached), std::move(names)));
+            QMetaObject::invokeMethod(
+                this, [this, visit, index] { checked(visit, index); }, Qt::QueuedConnection);
+            return;
+        }
+        auto shown = std::make_shared<HandIndex>(
+            HandIndex::from_cache(directory, offset, std::move(*cached)));
+        QMetaObject::invokeMethod(
+            this, [this, visit, shown] { shown_from_cache(visit, shown); }, Qt::QueuedConnection);
+    });
+}
+
+void HistoryBrowser::shown_from_cache(int visit, std::shared_ptr<HandIndex> index)
+{
+    if (visit != visit_)
+        return;
+    opened(visit, index);
+    // The folder is compared with the cache only now, so that the work never holds up the page.
+    // The worker that read the cache has nothing left to do.
+    if (opener_.joinable())
+        opener_.join();
+    opener_ = std::thread([this, visit, index] {
+        auto found = std::make_shared<HandIndex>(
+            HandIndex::open(index->directory(), index->utc_offset(), index->entries()));
+        // Nothing changed since the cache was written: the rows shown are the folder's.
+        if (!found->listing_error() && !found->changed())
+            found.reset();
+        QMetaObject::invokeMethod(
+            this, [this, visit, found] { checked(visit, found); }, Qt::QueuedConnection);
+    });
+}
+
+void HistoryBrowser::checked(int visit, std::shared_ptr<HandIndex> index)
+{
+    if (visit != visit_)
+        return;
+    checking_ = false;
+    if (!index)
+        return;
+    const bool was_scanning = scanning_;
+    scanning_ = true;
+    opened(visit, std::move(index));
+    if (scanning_ && !was_scanning)
+        emit scan_changed();
+}
+
+void HistoryBrowser::clear_list()
+{
     filenames_.clear();
     entries_.clear();
     entry_files_.clear();
     cards_.clear();
     labels_.clear();
     stats_.clear();
-    set_status(QStringLiteral("正在整理记录…"));
-    emit scan_changed();
-    emit list_changed();
-    const std::filesystem::path directory = hands_ ? hands_() : std::filesystem::path();
-    if (directory.empty()) {
-        opened(visit, std::make_shared<HandIndex>());
-        return;
-    }
-    // The controller joins its worker before it goes, so it is alive here; a queued call
-    // still waiting when it goes is dropped with it.
-    opener_ = std::thread([this, visit, directory] {
-        auto index = std::make_shared<HandIndex>(HandIndex::open(directory));
-        QMetaObject::invokeMethod(
-            this, [this, visit, index] { opened(visit, index); }, Qt::QueuedConnection);
-    });
 }
 
 void HistoryBrowser::opened(int visit, std::shared_ptr<HandIndex> index)
@@ -227,6 +292,7 @@ void HistoryBrowser::opened(int visit, std::shared_ptr<HandIndex> index)
         return;
     index_ = std::move(index);
     if (index_->listing_error()) {
+        clear_list();
         scanning_ = false;
         emit scan_changed();
         emit list_changed();

@@ -71,6 +71,8 @@ public:
     ~HistoryBrowser() override;
 
     bool scanning() const { return scanning_; }
+    // Whether the rows shown still come from the cache alone, the folder not yet compared with it.
+    bool checking() const { return checking_; }
     QString history_status() const { return status_; }
     // The host may show another text there, e.g. why a hand could not be opened.
     void set_history_status(const QString& text);
@@ -159,6 +161,7 @@ private:
     std::vector<std::thread> savers_;
     int visit_ = 0;
     bool scanning_ = false;
+    bool checking_ = false;
     QTimer frame_;
     QTimer debounce_;
     QString status_;
@@ -181,7 +184,11 @@ private:
     HandTransfer transfer_;
 
     void opened(int visit, std::shared_ptr<HandIndex> index);
+    void shown_from_cache(int visit, std::shared_ptr<HandIndex> index);
+    // The folder compared: nothing when it holds what the cache said, else the index to show.
+    void checked(int visit, std::shared_ptr<HandIndex> index);
     void scan_finished();
+    void clear_list();
     void filter_changed();
     void apply_filter();
     void fill_page();

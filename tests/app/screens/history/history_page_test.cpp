@@ -60,7 +60,7 @@ struct Host {
     void show()
     {
         browser.show_history();
-        QTRY_VERIFY(!browser.scanning());
+        QTRY_VERIFY(!browser.scanning() && !browser.checking());
     }
     QQuickItem* item(const QString& name) const
     {
@@ -151,7 +151,9 @@ struct Host {
         transfer().chooser()->set_folder(QString::fromStdString(folder.string()));
         const int entry = transfer().chooser()->entries().indexOf(name);
         return entry >= 0 && click(QStringLiteral("file_entry_%1").arg(entry))
-            && QTest::qWaitFor([this] { return !transfer().busy() && !browser.scanning(); });
+            && QTest::qWaitFor([this] {
+                   return !transfer().busy() && !browser.scanning() && !browser.checking();
+               });
     }
 };
 
@@ -285,13 +287,71 @@ private slots:
         host.shot(QStringLiteral("history-filter-sheet"));
         QVERIFY(host.choose(HistoryBrowser::Result, 1));
         QCOMPARE(host.cards(), 0);
-        QTRY_VERIFY(!host.browser.scanning());
+        QTRY_VERIFY(!host.browser.scanning() && !host.browser.checking());
         QCOMPARE(host.text(QStringLiteral("history_status")),
             QStringLiteral("找到 50 / 100 手 · 第 1 / 2 页"));
         QCOMPARE(
             host.text(QStringLiteral("history_active_filters")), QStringLiteral("已筛选：净赢"));
         // The next visit reads the cache the scan left.
         QTRY_VERIFY(HandIndex::open(host.hands).is_done());
+    }
+
+    void a_visit_shows_the_cached_list_at_once_and_corrects_a_file_changed_in_place()
+    {
+        Host host;
+        host.store_hands(3);
+        host.show();
+        host.browser.wait();
+        // Hands won are the even ones; behind the cache's back the first becomes a win.
+        fixtures::write_bytes(host.hands / History::file_name("1700000000-1", 1),
+            fixtures::finished_hand(true, "2026-03-13 10:00:00", 1).dump(2));
+        host.browser.choose(HistoryBrowser::Result, 1);
+        QCOMPARE(host.cards(), 1);
+        std::vector<int> lists;
+        QObject::connect(
+            &host.browser, &HistoryBrowser::list_changed, [&] { lists.push_back(host.cards()); });
+        host.show();
+        // Emptied for the visit, the cache's one win, then the folder's two.
+        QCOMPARE(lists, (std::vector<int> { 0, 1, 2 }));
+        QCOMPARE(host.text(QStringLiteral("history_status")),
+            QStringLiteral("找到 2 / 3 手 · 第 1 / 1 页"));
+        // Nothing changed since: the rows shown are the folder's, and the list stays.
+        host.browser.wait();
+        lists.clear();
+        host.show();
+        QCOMPARE(lists, (std::vector<int> { 0, 2 }));
+    }
+
+    void a_hand_added_since_the_cache_was_written_is_in_the_first_list_shown()
+    {
+        Host host;
+        host.store_hands(3);
+        host.show();
+        host.browser.wait();
+        std::filesystem::remove(host.hands / History::file_name("1700000000-1", 1));
+        host.store_hands(1, 4);
+        // The cache says hand 2, a win, was a loss: only what changed is read again, so the
+        // unchanged file keeps the cached row.
+        const std::filesystem::path cache = host.hands / std::string(HandIndex::FILE_NAME);
+        Json index = Json::parse(file_text(cache));
+        for (Json& entry : index["entries"])
+            if (entry[0] == History::file_name("1700000000-1", 2))
+                entry[5] = -entry[5].get<std::int64_t>();
+        fixtures::write_bytes(cache, index.dump());
+        std::vector<std::string> first;
+        QObject::connect(&host.browser, &HistoryBrowser::list_changed, [&] {
+            if (first.empty())
+                for (int row = 0; row < host.cards(); ++row)
+                    first.push_back(host.browser.entry_path(row).filename().string());
+        });
+        host.show();
+        const std::vector<std::string> expected { History::file_name("1700000000-1", 4),
+            History::file_name("1700000000-1", 3), History::file_name("1700000000-1", 2) };
+        QCOMPARE(first, expected);
+        QTRY_VERIFY(!host.browser.scanning() && !host.browser.checking());
+        host.browser.choose(HistoryBrowser::Result, 2);
+        QCOMPARE(host.text(QStringLiteral("history_status")),
+            QStringLiteral("找到 2 / 3 手 · 第 1 / 1 页"));
     }
 
     void a_refill_brings_the_card_list_back_to_where_it_was()

@@ -516,7 +516,7 @@ private slots:
         app::HistoryBrowser& history = h.shell->history();
         app::HandTransfer& transfer = *history.transfer();
         QVERIFY(h.click(QStringLiteral("home_history")));
-        QTRY_VERIFY(!history.scanning());
+        QTRY_VERIFY(!history.scanning() && !history.checking());
         settle(h);
         QVERIFY(h.click(QStringLiteral("history_import")));
         transfer.chooser()->set_folder(out.path());
@@ -524,7 +524,7 @@ private slots:
         const int entry
             = transfer.chooser()->entries().indexOf(QStringLiteral("tallowick-hands.txt"));
         QVERIFY(h.click(QStringLiteral("file_entry_%1").arg(entry)));
-        QTRY_VERIFY(!transfer.busy() && !history.scanning());
+        QTRY_VERIFY(!transfer.busy() && !history.scanning() && !history.checking());
         QCOMPARE(
             h.text(QStringLiteral("transfer_status")), QStringLiteral("已导入 1 手，0 手被拒绝"));
         QCOMPARE(history.cards().size(), 1);
