@@ -4,7 +4,6 @@
 // interface thread was kept busy in one go until the comparison's correction was shown (every
 // slice, the filter, the page's reads). What the list must keep: the first page within 150 ms
 // at 50,000 hands on a warm cache and no frame over 16 ms.
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "app/screens/history/history_browser.h"
 #include "support/history_folder.h"
@@ -34,29 +34,28 @@ struct Visit {
     double worst_pass_ms = 0;
 };
 
-// The loop sleeps between events as the application's does, so the thread's workers get the
-// processor meanwhile; a pass runs from the dispatcher's waking to its next sleep, the first one
-// from the visit's start.
+// Each pass of the loop handles every event waiting and is timed whole; between passes the
+// thread sleeps a millisecond, so its workers get the processor as they do beside the
+// application's loop, which sleeps until an event comes. (The dispatcher's own awake signal is no
+// measure: it comes after the events it woke for have been handled.)
 Visit visit(app::HistoryBrowser& browser)
 {
     Visit out;
     const auto start = Clock::now();
-    auto woke = start;
-    QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();
-    const QMetaObject::Connection awake = QObject::connect(
-        dispatcher, &QAbstractEventDispatcher::awake, [&] { woke = Clock::now(); });
-    const QMetaObject::Connection asleep
-        = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
-            [&] { out.worst_pass_ms = std::max(out.worst_pass_ms, ms(Clock::now() - woke)); });
+    const auto pass = [&] {
+        const auto begun = Clock::now();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        out.worst_pass_ms = std::max(out.worst_pass_ms, ms(Clock::now() - begun));
+    };
     browser.show_history();
-    while (browser.scanning())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    out.worst_pass_ms = ms(Clock::now() - start);
+    for (pass(); browser.scanning(); pass())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     out.first_page_ms = ms(Clock::now() - start);
-    while (browser.scanning() || browser.checking())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    out.worst_pass_ms = std::max(out.worst_pass_ms, ms(Clock::now() - woke));
-    QObject::disconnect(awake);
-    QObject::disconnect(asleep);
+    while (browser.scanning() || browser.checking()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pass();
+    }
     out.settled_ms = ms(Clock::now() - start);
     return out;
 }
