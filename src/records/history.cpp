@@ -144,6 +144,20 @@ bool History::newer(std::string_view first, std::string_view second)
     return keyed_newer(KeyedName(first), KeyedName(second));
 }
 
+bool History::newest_first(std::span<const std::string_view> names)
+{
+    if (names.empty())
+        return true;
+    KeyedName previous(names[0]);
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        KeyedName next(names[i]);
+        if (keyed_newer(next, previous))
+            return false;
+        previous = next;
+    }
+    return true;
+}
+
 void to_json(Json& out, const Frame& frame)
 {
     out = Json::object();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -103,11 +104,15 @@ struct History {
     // another length sorts by its value. Equal fields and names that do not parse fall back to
     // descending text order; names that do not parse come after all that do.
     static bool newer(std::string_view first, std::string_view second);
+    // Whether each name is newer than the next or level with it (std::is_sorted by newer),
+    // parsing each name once.
+    static bool newest_first(std::span<const std::string_view> names);
 
     // Every ".json" name in the directory (leftover temporary files end in ".tmp" and hidden
-    // names start with "."; neither is listed), newest first (see newer); a missing directory gives an empty list. A folder that cannot be
-    // listed (no permission, a file in its place, a failing read) sets `error` and gives an
-    // empty list, so no caller mistakes it for a folder without hands.
+    // names start with "."; neither is listed), newest first (see newer); a missing directory gives
+    // an empty list. A folder that cannot be listed (no permission, a file in its place, a failing
+    // read) sets `error` and gives an empty list, so no caller mistakes it for a folder without
+    // hands.
     static std::vector<std::string> files(
         const std::filesystem::path& directory, std::error_code& error);
     // The same for callers that only look at what was stored: a listing error gives nothing.

@@ -250,10 +250,11 @@ std::vector<std::string> HistoryFilter::select(
     const int sort = filters.sort;
     // Rows that already come newest first keep that order for ties under a stable sort, so
     // their names need not be compared again.
-    const bool newest_first = std::is_sorted(
-        kept.begin(), kept.end(), [](const HistorySummary* a, const HistorySummary* b) {
-            return History::newer(a->file, b->file);
-        });
+    std::vector<std::string_view> files;
+    files.reserve(kept.size());
+    for (const HistorySummary* item : kept)
+        files.push_back(item->file);
+    const bool newest_first = History::newest_first(files);
     if (newest_first && sort == 0)
         return names_of(kept);
     // Ratios in big blinds are compared by cross-multiplying, so no division and no rounding.

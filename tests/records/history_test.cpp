@@ -450,6 +450,21 @@ TEST(History, NewestFirstComparesTheNameFieldsAsNumbers)
         EXPECT_FALSE(History::newer(expected[i + 1], expected[i])) << expected[i];
     }
     EXPECT_FALSE(History::newer(expected[0], expected[0]));
+
+    // The order check agrees with std::is_sorted by newer, with a repeated name and with any two
+    // names swapped.
+    std::vector<std::string_view> names(expected.begin(), expected.end());
+    EXPECT_TRUE(History::newest_first(names));
+    EXPECT_TRUE(History::newest_first({}));
+    names.insert(names.begin() + 3, names[3]);
+    EXPECT_TRUE(History::newest_first(names));
+    for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+        std::vector<std::string_view> swapped = names;
+        std::swap(swapped[i], swapped[i + 1]);
+        EXPECT_EQ(History::newest_first(swapped),
+            std::is_sorted(swapped.begin(), swapped.end(), History::newer))
+            << i;
+    }
 }
 
 TEST(History, SaveRefusesNamesThatAreNotBareJsonNames)
