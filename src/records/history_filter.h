@@ -43,6 +43,7 @@ struct HistoryFilters {
     int action = 0; // 1 went all-in, 2 raised
     int days = 0; // calendar days counted back from today, today included
     int sort = 0; // 0 newest first, 1 largest pot first, 2 biggest loss first
+    bool operator==(const HistoryFilters&) const = default;
 };
 
 // The statistics row of the history list: the matching rows with a valid result, seat 0's net

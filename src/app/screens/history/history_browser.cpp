@@ -215,7 +215,7 @@ void HistoryBrowser::show_history()
     // The controller joins its worker before it goes, so it is alive here; a queued call still
     // waiting when it goes is dropped with it.
     checking_ = true;
-    opener_ = std::thread([this, visit, directory] {
+    opener_ = std::thread([this, visit, directory, wanted = wanted_selection()] {
         const std::int64_t offset = local_utc_offset();
         std::optional<std::vector<HandIndex::Cached>> cached;
         std::thread reader([&] { cached = HandIndex::read_cache(directory, offset); });
@@ -231,44 +231,56 @@ void HistoryBrowser::show_history()
             auto index = std::make_shared<HandIndex>(error
                     ? HandIndex::open(directory, offset, std::move(cached))
                     : HandIndex::open(directory, offset, std::move(cached), std::move(names)));
+            auto selection = select_on_worker(wanted, *index);
             QMetaObject::invokeMethod(
-                this, [this, visit, index] { checked(visit, index); }, Qt::QueuedConnection);
+                this, [this, visit, index, selection] { checked(visit, index, selection); },
+                Qt::QueuedConnection);
             return;
         }
         auto shown = std::make_shared<HandIndex>(
             HandIndex::from_cache(directory, offset, std::move(*cached)));
+        auto selection = select_on_worker(wanted, *shown);
         QMetaObject::invokeMethod(
-            this, [this, visit, shown] { shown_from_cache(visit, shown); }, Qt::QueuedConnection);
+            this, [this, visit, shown, selection] { shown_from_cache(visit, shown, selection); },
+            Qt::QueuedConnection);
     });
 }
 
-void HistoryBrowser::shown_from_cache(int visit, std::shared_ptr<HandIndex> index)
+void HistoryBrowser::shown_from_cache(
+    int visit, std::shared_ptr<HandIndex> index, std::shared_ptr<Selection> selection)
 {
     if (visit != visit_)
         return;
+    selection_ = std::move(selection);
     opened(visit, index);
     // The folder is compared with the cache only now, so that the work never holds up the page.
     // The worker that read the cache has nothing left to do.
     if (opener_.joinable())
         opener_.join();
-    opener_ = std::thread([this, visit, index] {
+    opener_ = std::thread([this, visit, index, wanted = wanted_selection()] {
         auto found = std::make_shared<HandIndex>(
             HandIndex::open(index->directory(), index->utc_offset(), index->entries()));
         // Nothing changed since the cache was written: the rows shown are the folder's.
+        std::shared_ptr<Selection> selection;
         if (!found->listing_error() && !found->changed())
             found.reset();
+        else
+            selection = select_on_worker(wanted, *found);
         QMetaObject::invokeMethod(
-            this, [this, visit, found] { checked(visit, found); }, Qt::QueuedConnection);
+            this, [this, visit, found, selection] { checked(visit, found, selection); },
+            Qt::QueuedConnection);
     });
 }
 
-void HistoryBrowser::checked(int visit, std::shared_ptr<HandIndex> index)
+void HistoryBrowser::checked(
+    int visit, std::shared_ptr<HandIndex> index, std::shared_ptr<Selection> selection)
 {
     if (visit != visit_)
         return;
     checking_ = false;
     if (!index)
         return;
+    selection_ = std::move(selection);
     const bool was_scanning = scanning_;
     scanning_ = true;
     opened(visit, std::move(index));
@@ -395,7 +407,7 @@ void HistoryBrowser::next_page()
     fill_page();
 }
 
-void HistoryBrowser::apply_filter()
+HistoryFilters HistoryBrowser::filters() const
 {
     HistoryFilters filters;
     filters.query = query_.toStdString();
@@ -405,6 +417,37 @@ void HistoryBrowser::apply_filter()
     filters.ending = choice_[Ending];
     filters.action = choice_[Action];
     filters.sort = choice_[Sort];
+    return filters;
+}
+
+std::optional<HistoryBrowser::Selection> HistoryBrowser::wanted_selection() const
+{
+    // The marks live in the training profile, which only this thread reads.
+    if (training_ && training_() && (choice_[Saved] != 0 || choice_[Tag] != 0))
+        return std::nullopt;
+    Selection wanted;
+    wanted.filters = filters();
+    wanted.today = local_date_today();
+    return wanted;
+}
+
+std::shared_ptr<HistoryBrowser::Selection> HistoryBrowser::select_on_worker(
+    std::optional<Selection> wanted, HandIndex& index)
+{
+    if (!index.listing_error() && index.total() - index.done() <= WORKER_FILES)
+        index.finish();
+    if (!wanted || !index.is_done())
+        return nullptr;
+    auto made = std::make_shared<Selection>(std::move(*wanted));
+    made->index = &index;
+    made->names = HistoryFilter::select(index.rows(), made->filters, made->today);
+    made->totals = HistoryFilter::totals(index.rows(), made->filters, made->today);
+    return made;
+}
+
+void HistoryBrowser::apply_filter()
+{
+    const HistoryFilters filters = this->filters();
     const std::string today = local_date_today();
 
     const TrainingStore* store = training_ ? training_() : nullptr;
@@ -427,8 +470,17 @@ void HistoryBrowser::apply_filter()
         }
     }
     const std::vector<HistorySummary>& rows = by_mark ? marked : index_->rows();
-    filenames_ = HistoryFilter::select(rows, filters, today);
-    const HistoryTotals totals = HistoryFilter::totals(rows, filters, today);
+    // A worker may have selected these rows already, for these filters, on the same day.
+    const std::shared_ptr<Selection> selected = std::move(selection_);
+    HistoryTotals totals;
+    if (selected && selected->index == index_.get() && !by_mark && selected->filters == filters
+        && selected->today == today) {
+        filenames_ = std::move(selected->names);
+        totals = selected->totals;
+    } else {
+        filenames_ = HistoryFilter::select(rows, filters, today);
+        totals = HistoryFilter::totals(rows, filters, today);
+    }
 
     stats_.clear();
     if (totals.hands > 0) {

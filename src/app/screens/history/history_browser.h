@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -184,9 +186,27 @@ private:
     HandTransfer transfer_;
 
     void opened(int visit, std::shared_ptr<HandIndex> index);
-    void shown_from_cache(int visit, std::shared_ptr<HandIndex> index);
+    // The rows of a finished index selected on the worker that made it, for the filters and day
+    // the visit had, so the interface thread only fills the page (at 50,000 hands selecting
+    // takes most of a frame). A worker also reads a few waiting files itself.
+    struct Selection {
+        HistoryFilters filters;
+        std::string today;
+        const HandIndex* index = nullptr;
+        std::vector<std::string> names;
+        HistoryTotals totals;
+    };
+    static constexpr std::size_t WORKER_FILES = 32;
+    std::shared_ptr<Selection> selection_;
+    HistoryFilters filters() const;
+    // Nothing when the filters need the marks.
+    std::optional<Selection> wanted_selection() const;
+    static std::shared_ptr<Selection> select_on_worker(
+        std::optional<Selection> wanted, HandIndex& index);
+    void shown_from_cache(
+        int visit, std::shared_ptr<HandIndex> index, std::shared_ptr<Selection> selection);
     // The folder compared: nothing when it holds what the cache said, else the index to show.
-    void checked(int visit, std::shared_ptr<HandIndex> index);
+    void checked(int visit, std::shared_ptr<HandIndex> index, std::shared_ptr<Selection> selection);
     void scan_finished();
     void clear_list();
     void filter_changed();

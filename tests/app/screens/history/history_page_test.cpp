@@ -320,6 +320,13 @@ private slots:
         lists.clear();
         host.show();
         QCOMPARE(lists, (std::vector<int> { 0, 2 }));
+        // The rows are selected on the worker for the filters the visit began with; filters
+        // changed before they arrive are applied all the same.
+        host.browser.show_history();
+        host.browser.choose(HistoryBrowser::Result, 2);
+        QTRY_VERIFY(!host.browser.scanning() && !host.browser.checking());
+        QCOMPARE(host.text(QStringLiteral("history_status")),
+            QStringLiteral("找到 1 / 3 手 · 第 1 / 1 页"));
     }
 
     void a_hand_added_since_the_cache_was_written_is_in_the_first_list_shown()
