@@ -231,10 +231,7 @@ void HistoryBrowser::show_history()
             auto index = std::make_shared<HandIndex>(error
                     ? HandIndex::open(directory, offset, std::move(cached))
                     : HandIndex::open(directory, offset, std::move(cached), std::move(names)));
-            auto selection = select_on_worker(wanted, *index);
-            QMetaObject::invokeMethod(
-                this, [this, visit, index, selection] { checked(visit, index, selection); },
-                Qt::QueuedConnection);
+            post_checked(visit, index, select_on_worker(wanted, *index));
             return;
         }
         auto shown = std::make_shared<HandIndex>(
@@ -261,15 +258,19 @@ void HistoryBrowser::shown_from_cache(
         auto found = std::make_shared<HandIndex>(
             HandIndex::open(index->directory(), index->utc_offset(), index->entries()));
         // Nothing changed since the cache was written: the rows shown are the folder's.
-        std::shared_ptr<Selection> selection;
         if (!found->listing_error() && !found->changed())
-            found.reset();
+            post_checked(visit, nullptr, nullptr);
         else
-            selection = select_on_worker(wanted, *found);
-        QMetaObject::invokeMethod(
-            this, [this, visit, found, selection] { checked(visit, found, selection); },
-            Qt::QueuedConnection);
+            post_checked(visit, found, select_on_worker(wanted, *found));
     });
+}
+
+void HistoryBrowser::post_checked(
+    int visit, std::shared_ptr<HandIndex> index, std::shared_ptr<Selection> selection)
+{
+    QMetaObject::invokeMethod(
+        this, [this, visit, index, selection] { checked(visit, index, selection); },
+        Qt::QueuedConnection);
 }
 
 void HistoryBrowser::checked(

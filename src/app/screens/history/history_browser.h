@@ -207,6 +207,9 @@ private:
         int visit, std::shared_ptr<HandIndex> index, std::shared_ptr<Selection> selection);
     // The folder compared: nothing when it holds what the cache said, else the index to show.
     void checked(int visit, std::shared_ptr<HandIndex> index, std::shared_ptr<Selection> selection);
+    // From a worker: checked on this thread, once it gets there.
+    void post_checked(
+        int visit, std::shared_ptr<HandIndex> index, std::shared_ptr<Selection> selection);
     void scan_finished();
     void clear_list();
     void filter_changed();
