@@ -1,6 +1,7 @@
 // The history list at 1,000, 10,000 and 50,000 stored hands, as its controller runs on the
 // interface thread: from a visit's start to the first page filled (from the cache, before the
-// folder is compared with it), on a warm cache and after one new hand, and the longest the
+// folder is compared with it), on a warm cache, after one new hand and without a cache (every
+// file read, as on the first visit after the cache was lost), and the longest the
 // interface thread was kept busy in one go until the comparison's correction was shown (every
 // slice, the filter, the page's reads). What the list must keep: the first page within 150 ms
 // at 50,000 hands on a warm cache and no frame over 16 ms.
@@ -64,7 +65,9 @@ void history_visit(benchmark::State& state)
 {
     const auto count = static_cast<std::size_t>(state.range(0));
     const std::filesystem::path hands = testing::generated_history(count);
-    const bool one_new = state.range(1) != 0;
+    // 0: nothing changed since the last visit; 1: one hand added; 2: the cache gone.
+    const bool one_new = state.range(1) == 1;
+    const bool no_cache = state.range(1) == 2;
     const std::filesystem::path extra = hands / testing::file_for(count);
     app::HistoryBrowser browser([&] { return hands; }, [] { return nullptr; });
     std::filesystem::remove(extra);
@@ -79,6 +82,11 @@ void history_visit(benchmark::State& state)
             visit(browser);
             browser.wait();
             std::ofstream(extra) << testing::hand_text(count);
+            state.ResumeTiming();
+        }
+        if (no_cache) {
+            state.PauseTiming();
+            std::filesystem::remove(hands / std::string(HandIndex::FILE_NAME));
             state.ResumeTiming();
         }
         const Visit seen = visit(browser);
@@ -99,8 +107,8 @@ void history_visit(benchmark::State& state)
 // The time reported is the first page's; settled_ms is the mean time until the folder had been
 // compared with the cache and any correction shown.
 BENCHMARK(history_visit)
-    ->ArgsProduct({ { 1'000, 10'000, 50'000 }, { 0, 1 } })
-    ->ArgNames({ "hands", "one_new" })
+    ->ArgsProduct({ { 1'000, 10'000, 50'000 }, { 0, 1, 2 } })
+    ->ArgNames({ "hands", "change" })
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

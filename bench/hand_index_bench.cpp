@@ -95,6 +95,19 @@ void cold_build(benchmark::State& state)
     state.counters["worst_slice_ms"] = worst;
 }
 
+// The same refresh as the list's and the practice scan's workers run it, on several threads.
+void cold_build_on_threads(benchmark::State& state)
+{
+    const auto hands = generated_history(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        remove_cache(hands);
+        HandIndex index = HandIndex::open(hands, OFFSET);
+        index.finish_on_threads();
+        if (index.save())
+            state.SkipWithError("the cache could not be written");
+    }
+}
+
 // The generated folder of the benchmark's size, its cache complete.
 std::filesystem::path warm_history(const benchmark::State& state)
 {
@@ -204,6 +217,7 @@ void sizes(benchmark::internal::Benchmark* bench)
 
 BENCHMARK(uncached_first_page)->Apply(sizes)->Iterations(1);
 BENCHMARK(cold_build)->Apply(sizes)->Iterations(1);
+BENCHMARK(cold_build_on_threads)->Apply(sizes)->Iterations(1);
 BENCHMARK(warm_first_page)->Apply(sizes);
 BENCHMARK(warm_check)->Apply(sizes);
 BENCHMARK(warm_open)->Apply(sizes);

@@ -10,6 +10,8 @@
 #include <fmt/format.h>
 #include <simdjson.h>
 #include <sys/stat.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 #include <unistd.h>
 
 #include "base/atomic_file.h"
@@ -382,14 +384,24 @@ HandIndex::HandDecisions HandIndex::decisions_of(const LoadedRecord& loaded)
     return out;
 }
 
-void HandIndex::read(std::size_t index)
+std::pair<HistorySummary, HandIndex::HandDecisions> HandIndex::read_row(std::size_t index) const
 {
-    const std::string name = rows_[index].file;
+    const std::string& name = rows_[index].file;
     const LoadedRecord loaded = History::read_record(directory_ / name);
-    rows_[index] = HistoryFilter::summary(loaded, name, utc_offset_);
-    decisions_[index] = decisions_of(loaded);
+    return { HistoryFilter::summary(loaded, name, utc_offset_), decisions_of(loaded) };
+}
+
+void HandIndex::keep(std::size_t index, std::pair<HistorySummary, HandDecisions> read)
+{
+    rows_[index] = std::move(read.first);
+    decisions_[index] = std::move(read.second);
     final_[index] = true;
     ++read_;
+}
+
+void HandIndex::read(std::size_t index)
+{
+    keep(index, read_row(index));
 }
 
 void HandIndex::step(std::size_t max_files, std::chrono::nanoseconds budget)
@@ -420,6 +432,35 @@ void HandIndex::finish_newest(std::size_t count)
 void HandIndex::finish()
 {
     finish_newest(rows_.size());
+    next_ = pending_.size();
+}
+
+void HandIndex::finish_on_threads(
+    const std::function<void(std::size_t done)>& progress, const std::atomic<bool>* stop)
+{
+    // A batch is read side by side into its own list and then kept in order on this thread, as
+    // neighbouring rows must not be written at once (the final marks share words).
+    constexpr std::size_t BATCH = 512;
+    std::vector<std::size_t> waiting;
+    for (std::size_t i = next_; i < pending_.size(); ++i)
+        if (!final_[pending_[i]])
+            waiting.push_back(pending_[i]);
+    std::vector<std::pair<HistorySummary, HandDecisions>> batch;
+    for (std::size_t from = 0; from < waiting.size(); from += BATCH) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            return;
+        const std::size_t to = std::min(waiting.size(), from + BATCH);
+        batch.assign(to - from, {});
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(from, to, 4),
+            [&](const tbb::blocked_range<std::size_t>& range) {
+                for (std::size_t i = range.begin(); i != range.end(); ++i)
+                    batch[i - from] = read_row(waiting[i]);
+            });
+        for (std::size_t i = from; i < to; ++i)
+            keep(waiting[i], std::move(batch[i - from]));
+        if (progress)
+            progress(done());
+    }
     next_ = pending_.size();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "records/history.h"
@@ -64,6 +66,11 @@ public:
     void finish_newest(std::size_t count);
     // Reads every waiting file.
     void finish();
+    // The same on several threads, for a worker: a batch at a time, newest first, telling
+    // `progress` (if given) done() after each batch. Once `stop` is set it returns between
+    // batches, with the files read so far final and the rest still waiting.
+    void finish_on_threads(const std::function<void(std::size_t done)>& progress = {},
+        const std::atomic<bool>* stop = nullptr);
 
     // One row per listed file, newest first (History::newer). A file still waiting has the
     // default row of its name until a step reads it.
@@ -149,6 +156,10 @@ private:
     static HandIndex open_listing(const std::filesystem::path& hands_directory,
         std::int64_t utc_offset, const std::function<std::optional<std::vector<Cached>>()>& load,
         std::vector<std::string>* listed = nullptr);
+    // What reading the file of row `index` gives; touches nothing, so rows may be read side by
+    // side.
+    std::pair<HistorySummary, HandDecisions> read_row(std::size_t index) const;
+    void keep(std::size_t index, std::pair<HistorySummary, HandDecisions> read);
     void read(std::size_t index);
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 #include "base/file_read.h"
@@ -57,6 +58,46 @@ protected:
         return *read_whole_file(hands / std::string(HandIndex::FILE_NAME), HandIndex::MAX_BYTES);
     }
 };
+
+// Reading on several threads gives what reading one file after another gives, newest first a
+// batch at a time, and it stops between batches when told to.
+TEST(HandIndexThreads, ReadEveryWaitingFileAsFinishDoesAndStopBetweenBatches)
+{
+    TempDir dir;
+    const std::filesystem::path hands = dir / "hands";
+    constexpr int HANDS = 1100;
+    for (int number = 1; number < HANDS; ++number)
+        store_hand(hands, number, finished_hand(number % 3 == 0, "2026-03-12 10:00:00", number));
+    testing::write_bytes(hands / name_of(HANDS), "{ not json");
+    HandIndex one_by_one = HandIndex::open(hands, OFFSET);
+    one_by_one.finish();
+
+    std::vector<std::size_t> told;
+    std::atomic<bool> stop = false;
+    HandIndex index = HandIndex::open(hands, OFFSET);
+    index.finish_on_threads(
+        [&](std::size_t done) {
+            told.push_back(done);
+            stop = true;
+        },
+        &stop);
+    EXPECT_EQ(told, std::vector<std::size_t> { 512 });
+    EXPECT_FALSE(index.is_done());
+    EXPECT_EQ(index.rows()[0], one_by_one.rows()[0]);
+    EXPECT_FALSE(index.rows()[0].valid_result);
+    EXPECT_EQ(index.rows()[511], one_by_one.rows()[511]);
+    EXPECT_NE(index.rows()[512], one_by_one.rows()[512]);
+
+    stop = false;
+    told.clear();
+    index.finish_on_threads([&](std::size_t done) { told.push_back(done); }, &stop);
+    EXPECT_EQ(told, (std::vector<std::size_t> { 1024, HANDS }));
+    EXPECT_TRUE(index.is_done());
+    EXPECT_EQ(index.rows(), one_by_one.rows());
+    EXPECT_EQ(index.decisions(), one_by_one.decisions());
+    EXPECT_FALSE(index.save());
+    EXPECT_EQ(HandIndex::open(hands, OFFSET).rows(), one_by_one.rows());
+}
 
 TEST_F(HandIndexTest, AWarmCacheGivesTheRowsWithoutReadingAnyFile)
 {

@@ -68,7 +68,7 @@ HistoryBrowser::HistoryBrowser(std::function<std::filesystem::path()> hands,
 {
     connect(&transfer_, &HandTransfer::imported, this, &HistoryBrowser::show_history);
     frame_.setInterval(FRAME_MS);
-    connect(&frame_, &QTimer::timeout, this, &HistoryBrowser::advance);
+    connect(&frame_, &QTimer::timeout, this, &HistoryBrowser::show_progress);
     debounce_.setSingleShot(true);
     debounce_.setInterval(SEARCH_DEBOUNCE_MS);
     connect(&debounce_, &QTimer::timeout, this, [this] {
@@ -79,7 +79,16 @@ HistoryBrowser::HistoryBrowser(std::function<std::filesystem::path()> hands,
 
 HistoryBrowser::~HistoryBrowser()
 {
+    stop_opener();
     wait();
+}
+
+void HistoryBrowser::stop_opener()
+{
+    if (progress_)
+        progress_->stop = true;
+    if (opener_.joinable())
+        opener_.join();
 }
 
 void HistoryBrowser::wait()
@@ -194,8 +203,7 @@ void HistoryBrowser::show_history()
 {
     const int visit = ++visit_;
     frame_.stop();
-    if (opener_.joinable())
-        opener_.join();
+    stop_opener();
     scanning_ = true;
     index_.reset();
     clear_list();
@@ -215,7 +223,10 @@ void HistoryBrowser::show_history()
     // The controller joins its worker before it goes, so it is alive here; a queued call still
     // waiting when it goes is dropped with it.
     checking_ = true;
-    opener_ = std::thread([this, visit, directory, wanted = wanted_selection()] {
+    progress_ = std::make_shared<Progress>();
+    frame_.start();
+    opener_ = std::thread([this, visit, directory, wanted = wanted_selection(),
+                              progress = progress_] {
         const std::int64_t offset = local_utc_offset();
         std::optional<std::vector<HandIndex::Cached>> cached;
         std::thread reader([&] { cached = HandIndex::read_cache(directory, offset); });
@@ -231,7 +242,8 @@ void HistoryBrowser::show_history()
             auto index = std::make_shared<HandIndex>(error
                     ? HandIndex::open(directory, offset, std::move(cached))
                     : HandIndex::open(directory, offset, std::move(cached), std::move(names)));
-            post_checked(visit, index, select_on_worker(wanted, *index));
+            if (finish_on_worker(*index, *progress))
+                post_checked(visit, index, select_on_worker(wanted, *index));
             return;
         }
         auto shown = std::make_shared<HandIndex>(
@@ -254,13 +266,13 @@ void HistoryBrowser::shown_from_cache(
     // The worker that read the cache has nothing left to do.
     if (opener_.joinable())
         opener_.join();
-    opener_ = std::thread([this, visit, index, wanted = wanted_selection()] {
+    opener_ = std::thread([this, visit, index, wanted = wanted_selection(), progress = progress_] {
         auto found = std::make_shared<HandIndex>(
             HandIndex::open(index->directory(), index->utc_offset(), index->entries()));
         // Nothing changed since the cache was written: the rows shown are the folder's.
         if (!found->listing_error() && !found->changed())
             post_checked(visit, nullptr, nullptr);
-        else
+        else if (finish_on_worker(*found, *progress))
             post_checked(visit, found, select_on_worker(wanted, *found));
     });
 }
@@ -305,6 +317,7 @@ void HistoryBrowser::opened(int visit, std::shared_ptr<HandIndex> index)
         return;
     index_ = std::move(index);
     if (index_->listing_error()) {
+        frame_.stop();
         clear_list();
         scanning_ = false;
         emit scan_changed();
@@ -312,21 +325,24 @@ void HistoryBrowser::opened(int visit, std::shared_ptr<HandIndex> index)
         set_status(QStringLiteral("无法读取牌局文件夹，请检查存储权限。"));
         return;
     }
-    advance();
-    if (scanning_)
-        frame_.start();
+    // Every file has its row by now: the worker read those waiting.
+    scan_finished();
 }
 
-void HistoryBrowser::advance()
+bool HistoryBrowser::finish_on_worker(HandIndex& index, Progress& progress)
 {
-    if (!scanning_ || !index_)
-        return;
-    index_->step();
-    if (index_->is_done()) {
-        scan_finished();
-        return;
-    }
-    set_status(QStringLiteral("正在整理记录 %1 / %2…").arg(index_->done()).arg(index_->total()));
+    progress.total = index.total();
+    progress.done = index.done();
+    index.finish_on_threads(
+        [&progress](std::size_t done) { progress.done = done; }, &progress.stop);
+    return index.is_done();
+}
+
+void HistoryBrowser::show_progress()
+{
+    const std::size_t total = progress_ ? progress_->total.load() : 0;
+    if (scanning_ && total > 0)
+        set_status(QStringLiteral("正在整理记录 %1 / %2…").arg(progress_->done.load()).arg(total));
 }
 
 void HistoryBrowser::scan_finished()
@@ -433,10 +449,8 @@ std::optional<HistoryBrowser::Selection> HistoryBrowser::wanted_selection() cons
 }
 
 std::shared_ptr<HistoryBrowser::Selection> HistoryBrowser::select_on_worker(
-    std::optional<Selection> wanted, HandIndex& index)
+    std::optional<Selection> wanted, const HandIndex& index)
 {
-    if (!index.listing_error() && index.total() - index.done() <= WORKER_FILES)
-        index.finish();
     if (!wanted || !index.is_done())
         return nullptr;
     auto made = std::make_shared<Selection>(std::move(*wanted));

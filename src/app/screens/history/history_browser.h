@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,8 +27,8 @@ namespace tallowick::app {
 
 // The history list: every stored hand, 25 to a page, newest first, with the search field, the
 // filter sheet, the statistics row over every match and paging. Each visit refreshes the
-// summary cache of the stored hands: the cache is opened on a worker, the files that are new
-// or changed are read a slice per frame (8 files or 3 ms at most), and then the filters are
+// summary cache of the stored hands on a worker: the cache is opened, the files that are new or
+// changed are read on several threads while the status counts them, and then the filters are
 // applied. Only the page's 25 files are read again, for their labels and cards. The page does
 // not open hands: it raises open_requested with the entry, whose file the host gets from
 // entry_path.
@@ -137,8 +138,6 @@ public:
     // The file of an entry of the current page, and what reading it gave.
     std::filesystem::path entry_path(int row) const;
     const LoadedRecord* entry(int row) const;
-    // Runs one slice of the refresh now (the frame timer does this while scanning).
-    void advance();
     // Waits for the workers (tests, shutdown).
     void wait();
 
@@ -160,6 +159,14 @@ private:
     std::function<const TrainingStore*()> training_;
     std::shared_ptr<HandIndex> index_;
     std::thread opener_;
+    // What the worker of the current visit has read, and the flag that tells it to stop early
+    // (a new visit, or the page going).
+    struct Progress {
+        std::atomic<std::size_t> done = 0;
+        std::atomic<std::size_t> total = 0;
+        std::atomic<bool> stop = false;
+    };
+    std::shared_ptr<Progress> progress_;
     std::vector<std::thread> savers_;
     int visit_ = 0;
     bool scanning_ = false;
@@ -196,13 +203,18 @@ private:
         std::vector<std::string> names;
         HistoryTotals totals;
     };
-    static constexpr std::size_t WORKER_FILES = 32;
     std::shared_ptr<Selection> selection_;
     HistoryFilters filters() const;
     // Nothing when the filters need the marks.
     std::optional<Selection> wanted_selection() const;
+    // On the worker: reads the index's waiting files, then selects; false when told to stop.
+    static bool finish_on_worker(HandIndex& index, Progress& progress);
     static std::shared_ptr<Selection> select_on_worker(
-        std::optional<Selection> wanted, HandIndex& index);
+        std::optional<Selection> wanted, const HandIndex& index);
+    // Stops the current visit's worker and waits for it.
+    void stop_opener();
+    // The frame timer while the worker reads: the status counts the files.
+    void show_progress();
     void shown_from_cache(
         int visit, std::shared_ptr<HandIndex> index, std::shared_ptr<Selection> selection);
     // The folder compared: nothing when it holds what the cache said, else the index to show.

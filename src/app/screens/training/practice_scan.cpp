@@ -22,8 +22,18 @@ int topic_slot(std::string_view name)
 
 } // namespace
 
+PracticeScan::~PracticeScan()
+{
+    if (progress_)
+        progress_->stop = true;
+}
+
 void PracticeScan::begin(const std::filesystem::path& directory)
 {
+    // A worker of an earlier visit stops at its next batch; waiting for it is then short.
+    if (progress_)
+        progress_->stop = true;
+    opening_ = {};
     directory_ = directory;
     sources_.clear();
     candidates_.clear();
@@ -35,9 +45,17 @@ void PracticeScan::begin(const std::filesystem::path& directory)
     for (Json& record : Practice::fixtures())
         add(std::move(record));
     running_ = !directory.empty();
-    if (running_)
-        opening_
-            = std::async(std::launch::async, [directory] { return HandIndex::open(directory); });
+    if (!running_)
+        return;
+    progress_ = std::make_shared<Progress>();
+    opening_ = std::async(std::launch::async, [directory, progress = progress_] {
+        HandIndex index = HandIndex::open(directory);
+        progress->total = index.total();
+        progress->done = index.done();
+        index.finish_on_threads(
+            [&progress](std::size_t done) { progress->done = done; }, &progress->stop);
+        return index;
+    });
 }
 
 void PracticeScan::step(double budget_ms)
@@ -61,13 +79,7 @@ void PracticeScan::step(double budget_ms)
         candidates_.reserve(decisions);
         positions_.reserve(decisions);
     }
-    // New and changed files are read and replayed first, then every row's decisions are taken.
-    while (!index_->is_done()) {
-        const Clock::duration left = end - Clock::now();
-        if (left <= Clock::duration::zero())
-            return;
-        index_->step(index_->total(), left);
-    }
+    // The worker read and replayed the new and changed files; every row's decisions are taken.
     constexpr std::size_t ROWS_PER_CHECK = 64;
     const std::vector<HistorySummary>& rows = index_->rows();
     const std::vector<HandIndex::HandDecisions>& decisions = index_->decisions();
@@ -91,14 +103,16 @@ void PracticeScan::finish()
 
 int PracticeScan::files_done() const
 {
-    if (!running_)
+    if (!running_ || index_)
         return total_;
-    return index_ ? static_cast<int>(index_->done()) : 0;
+    return progress_ ? static_cast<int>(progress_->done.load()) : 0;
 }
 
 int PracticeScan::files_total() const
 {
-    return total_;
+    if (!running_ || index_)
+        return total_;
+    return progress_ ? static_cast<int>(progress_->total.load()) : 0;
 }
 
 void PracticeScan::add(Json record)

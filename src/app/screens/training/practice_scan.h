@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -20,9 +22,10 @@ namespace tallowick::app {
 
 // The practice questions that stored hands offer: the built-in sample hands, then seat 0's
 // decisions in every stored hand as the summary cache (HandIndex) keeps them. Each visit opens
-// the cache on a worker, then, in time slices from the room's frame update, reads and replays
-// only the hands that are new or changed and takes the decisions of every row; the refreshed
-// cache is saved on a worker. A hand that fails to read or replay is skipped.
+// the cache on a worker, which reads and replays only the hands that are new or changed, on
+// several threads; then, in time slices from the room's frame update, the decisions of every row
+// are taken. The refreshed cache is saved on a worker. A hand that fails to read or replay is
+// skipped.
 //
 // Only what a question needs is kept per hand (its file, identifier and decisions), never the
 // record itself: a question set reads its few records back when it is picked.
@@ -50,7 +53,13 @@ public:
 
     // Starts over on the sample hands and the files of `directory` (empty: the samples only).
     void begin(const std::filesystem::path& directory);
-    // Reads and replays files until `budget_ms` have passed; at least one file per call.
+    PracticeScan() = default;
+    PracticeScan(const PracticeScan&) = delete;
+    PracticeScan& operator=(const PracticeScan&) = delete;
+    // Tells a worker still reading to stop, and waits for it.
+    ~PracticeScan();
+
+    // Takes the decisions of rows until `budget_ms` have passed, once the worker is done.
     void step(double budget_ms);
     bool running() const { return running_; }
     int files_done() const;
@@ -76,6 +85,13 @@ private:
     void finish();
 
     std::filesystem::path directory_;
+    // What the worker has read, and the flag that stops it between batches.
+    struct Progress {
+        std::atomic<std::size_t> done = 0;
+        std::atomic<std::size_t> total = 0;
+        std::atomic<bool> stop = false;
+    };
+    std::shared_ptr<Progress> progress_;
     std::future<HandIndex> opening_;
     std::optional<HandIndex> index_;
     std::future<std::error_code> saving_;

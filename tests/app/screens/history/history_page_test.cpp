@@ -279,13 +279,11 @@ private slots:
         Host host;
         host.store_hands(100);
         host.browser.show_history();
-        QTRY_VERIFY(host.browser.history_status().contains(QStringLiteral(" / 100…")));
+        // The worker's rows reach the page through the event loop only, so the scan is still
+        // on here however fast the worker is.
         QVERIFY(host.browser.scanning());
         QVERIFY(!host.item(QStringLiteral("history_next"))->isEnabled());
-        QVERIFY(host.click(QStringLiteral("history_filter")));
-        QVERIFY(Host::shown(host.item(QStringLiteral("history_filter_sheet"))));
-        host.shot(QStringLiteral("history-filter-sheet"));
-        QVERIFY(host.choose(HistoryBrowser::Result, 1));
+        host.browser.choose(HistoryBrowser::Result, 1);
         QCOMPARE(host.cards(), 0);
         QTRY_VERIFY(!host.browser.scanning() && !host.browser.checking());
         QCOMPARE(host.text(QStringLiteral("history_status")),
@@ -294,6 +292,19 @@ private slots:
             host.text(QStringLiteral("history_active_filters")), QStringLiteral("已筛选：净赢"));
         // The next visit reads the cache the scan left.
         QTRY_VERIFY(HandIndex::open(host.hands).is_done());
+
+        // The sheet as a player opens it, over a visit that starts from nothing again.
+        std::filesystem::remove(host.hands / std::string(HandIndex::FILE_NAME));
+        host.browser.show_history();
+        QVERIFY(host.click(QStringLiteral("history_filter")));
+        QVERIFY(Host::shown(host.item(QStringLiteral("history_filter_sheet"))));
+        host.shot(QStringLiteral("history-filter-sheet"));
+        QVERIFY(host.choose(HistoryBrowser::Result, 2));
+        QTRY_VERIFY(!host.browser.scanning() && !host.browser.checking());
+        QCOMPARE(host.text(QStringLiteral("history_status")),
+            QStringLiteral("找到 50 / 100 手 · 第 1 / 2 页"));
+        QCOMPARE(
+            host.text(QStringLiteral("history_active_filters")), QStringLiteral("已筛选：净输"));
     }
 
     void a_visit_shows_the_cached_list_at_once_and_corrects_a_file_changed_in_place()

@@ -219,12 +219,15 @@ private slots:
         altered["result"]["payouts"] = Json::array({ 0, 0 });
         std::ofstream(hands / History::file_name("1700000000-1", 3002)) << altered.dump();
         Harness h(path_of(dir), 11, Harness::Start::Home);
-        QVERIFY(h.click(QStringLiteral("home_training")));
+        // The calls the two buttons make, one after the other: the worker reads the hands on
+        // several threads, fast enough to end the scan while a click waits for the event loop.
+        h.shell->home().choose(QStringLiteral("training"));
+        QCOMPARE(h.top(), QStringLiteral("training"));
         QVERIFY(room(h).scan().running());
         QVERIFY(!room(h).start_enabled());
         QVERIFY(h.text(QStringLiteral("training_status"))
                     .startsWith(QStringLiteral("正在整理可练习局面 ")));
-        QVERIFY(press(h, QStringLiteral("training_topic_0")));
+        room(h).start_set(room(h).topics()[0].toMap()[QStringLiteral("topic")].toString());
         QVERIFY(room(h).scan().running());
         QCOMPARE(room(h).page(), QStringLiteral("home"));
         QTRY_VERIFY_WITH_TIMEOUT(room(h).page() == QStringLiteral("case"), 60000);
