@@ -464,6 +464,13 @@ void HandIndex::finish_on_threads(
     next_ = pending_.size();
 }
 
+void HandIndex::finish_on_threads(Progress& progress)
+{
+    progress.total = total();
+    progress.done = done();
+    finish_on_threads([&progress](std::size_t done) { progress.done = done; }, &progress.stop);
+}
+
 std::ptrdiff_t HandIndex::find(std::string_view file) const
 {
     for (std::size_t i = 0; i < rows_.size(); ++i)

@@ -71,6 +71,14 @@ public:
     // batches, with the files read so far final and the rest still waiting.
     void finish_on_threads(const std::function<void(std::size_t done)>& progress = {},
         const std::atomic<bool>* stop = nullptr);
+    // The same with its counts kept for another thread to show (total set first, then done
+    // after each batch) and its stop flag beside them.
+    struct Progress {
+        std::atomic<std::size_t> done = 0;
+        std::atomic<std::size_t> total = 0;
+        std::atomic<bool> stop = false;
+    };
+    void finish_on_threads(Progress& progress);
 
     // One row per listed file, newest first (History::newer). A file still waiting has the
     // default row of its name until a step reads it.

@@ -223,7 +223,7 @@ void HistoryBrowser::show_history()
     // The controller joins its worker before it goes, so it is alive here; a queued call still
     // waiting when it goes is dropped with it.
     checking_ = true;
-    progress_ = std::make_shared<Progress>();
+    progress_ = std::make_shared<HandIndex::Progress>();
     frame_.start();
     opener_ = std::thread([this, visit, directory, wanted = wanted_selection(),
                               progress = progress_] {
@@ -327,15 +327,6 @@ void HistoryBrowser::opened(int visit, std::shared_ptr<HandIndex> index)
     }
     // Every file has its row by now: the worker read those waiting.
     scan_finished();
-}
-
-bool HistoryBrowser::finish_on_worker(HandIndex& index, Progress& progress)
-{
-    progress.total = index.total();
-    progress.done = index.done();
-    index.finish_on_threads(
-        [&progress](std::size_t done) { progress.done = done; }, &progress.stop);
-    return index.is_done();
 }
 
 void HistoryBrowser::show_progress()

@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -161,12 +160,7 @@ private:
     std::thread opener_;
     // What the worker of the current visit has read, and the flag that tells it to stop early
     // (a new visit, or the page going).
-    struct Progress {
-        std::atomic<std::size_t> done = 0;
-        std::atomic<std::size_t> total = 0;
-        std::atomic<bool> stop = false;
-    };
-    std::shared_ptr<Progress> progress_;
+    std::shared_ptr<HandIndex::Progress> progress_;
     std::vector<std::thread> savers_;
     int visit_ = 0;
     bool scanning_ = false;
@@ -207,8 +201,12 @@ private:
     HistoryFilters filters() const;
     // Nothing when the filters need the marks.
     std::optional<Selection> wanted_selection() const;
-    // On the worker: reads the index's waiting files, then selects; false when told to stop.
-    static bool finish_on_worker(HandIndex& index, Progress& progress);
+    // On the worker: reads the index's waiting files; false when told to stop first.
+    static bool finish_on_worker(HandIndex& index, HandIndex::Progress& progress)
+    {
+        index.finish_on_threads(progress);
+        return index.is_done();
+    }
     static std::shared_ptr<Selection> select_on_worker(
         std::optional<Selection> wanted, const HandIndex& index);
     // Stops the current visit's worker and waits for it.

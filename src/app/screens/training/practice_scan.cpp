@@ -47,13 +47,10 @@ void PracticeScan::begin(const std::filesystem::path& directory)
     running_ = !directory.empty();
     if (!running_)
         return;
-    progress_ = std::make_shared<Progress>();
+    progress_ = std::make_shared<HandIndex::Progress>();
     opening_ = std::async(std::launch::async, [directory, progress = progress_] {
         HandIndex index = HandIndex::open(directory);
-        progress->total = index.total();
-        progress->done = index.done();
-        index.finish_on_threads(
-            [&progress](std::size_t done) { progress->done = done; }, &progress->stop);
+        index.finish_on_threads(*progress);
         return index;
     });
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <future>
@@ -86,12 +85,7 @@ private:
 
     std::filesystem::path directory_;
     // What the worker has read, and the flag that stops it between batches.
-    struct Progress {
-        std::atomic<std::size_t> done = 0;
-        std::atomic<std::size_t> total = 0;
-        std::atomic<bool> stop = false;
-    };
-    std::shared_ptr<Progress> progress_;
+    std::shared_ptr<HandIndex::Progress> progress_;
     std::future<HandIndex> opening_;
     std::optional<HandIndex> index_;
     std::future<std::error_code> saving_;
