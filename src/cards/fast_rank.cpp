@@ -115,23 +115,24 @@ int score_suited(unsigned mask)
 
 } // namespace
 
-const std::uint32_t ROW_BASE[1U << ROW_BITS] = {
+const std::uint32_t ROW_OFFSET[ROW_COUNT] = {
 #include "cards/fast_rank_rows.inc"
 };
 
 // Every multiset of five to seven ranks gets its score in the slot its key names, every rank
 // mask of a flush suit its score by mask; then each score is replaced by its place among all of
-// them for the strength tables.
+// them, and each place keeps its score.
 Tables::Tables()
-    : rank_score {}
-    , flush_score {}
-    , rank_strength {}
+    : rank_strength {}
     , flush_strength {}
+    , score {}
 {
-    // Any mistake in the row bases would make non-flush scores wrong, so check them: no slot may
-    // be reached twice or lie outside the table. There is nobody to report to this early; stop.
+    // Any mistake in the row offsets would make non-flush scores wrong, so check them: no slot
+    // may be reached twice or lie outside the table. There is nobody to report to this early;
+    // stop.
     std::vector<bool> written(RANK_SLOTS);
     std::vector<std::uint32_t> slots;
+    std::vector<int> rank_scores;
     for_each_rank_multiset(
         [&](const std::array<int, RANK_COUNT>& counts, int size, std::uint32_t key) {
             if (size < 5)
@@ -141,38 +142,45 @@ Tables::Tables()
                 std::abort();
             written[slot] = true;
             slots.push_back(slot);
-            rank_score[slot] = score_ranks(counts);
+            rank_scores.push_back(score_ranks(counts));
         });
 
-    std::vector<int> scores;
-    scores.reserve(slots.size() + (1U << 13));
-    for (std::uint32_t slot : slots)
-        scores.push_back(rank_score[slot]);
+    // Masks of more than seven ranks are never read; they stay out of the ranking.
+    std::vector<unsigned> masks;
+    std::vector<int> flush_scores;
     for (unsigned mask = 0; mask < (1U << 13); ++mask) {
-        const int ranks = std::popcount(mask);
-        if (ranks < 5)
-            continue;
-        flush_score[mask] = score_suited(mask);
-        // Masks of more than seven ranks are never read; they stay out of the ranking.
-        if (ranks <= 7)
-            scores.push_back(flush_score[mask]);
+        if (std::popcount(mask) >= 5 && std::popcount(mask) <= 7) {
+            masks.push_back(mask);
+            flush_scores.push_back(score_suited(mask));
+        }
     }
+
+    std::vector<int> scores = rank_scores;
+    scores.insert(scores.end(), flush_scores.begin(), flush_scores.end());
     std::sort(scores.begin(), scores.end());
     scores.erase(std::unique(scores.begin(), scores.end()), scores.end());
     if (scores.size() != STRENGTH_COUNT)
         std::abort();
-    const auto place = [&](int score) {
+    std::copy(scores.begin(), scores.end(), score);
+    const auto place = [&](int value) {
         return static_cast<std::uint16_t>(
-            std::lower_bound(scores.begin(), scores.end(), score) - scores.begin());
+            std::lower_bound(scores.begin(), scores.end(), value) - scores.begin());
     };
-    for (std::uint32_t slot : slots)
-        rank_strength[slot] = place(rank_score[slot]);
-    for (unsigned mask = 0; mask < (1U << 13); ++mask)
-        if (std::popcount(mask) >= 5 && std::popcount(mask) <= 7)
-            flush_strength[mask] = place(flush_score[mask]);
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        rank_strength[slots[i]] = place(rank_scores[i]);
+    for (std::size_t i = 0; i < masks.size(); ++i)
+        flush_strength[masks[i]] = place(flush_scores[i]);
 }
 
 const Tables TABLES;
+
+int look_up_flush(const Card* cards, int count, std::uint64_t ranks)
+{
+    std::uint64_t suits = 0;
+    for (int i = 0; i < count; ++i)
+        suits |= std::uint64_t { 1 } << cards[i];
+    return look_up(Hand { ranks, suits });
+}
 
 } // namespace detail
 

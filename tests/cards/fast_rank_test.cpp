@@ -47,9 +47,9 @@ TEST(FastRank, RankKeysNameEveryMultisetOfUpToSevenRanks)
     EXPECT_LT(keys.back(), 1U << 25);
 }
 
-// The committed row bases give every key of five to seven ranks its own slot, and leave none of
+// The committed row offsets give every key of five to seven ranks its own slot, and leave none of
 // the table unreached at its end.
-TEST(FastRank, RowBasesGiveEveryRankKeyItsOwnSlot)
+TEST(FastRank, RowOffsetsGiveEveryRankKeyItsOwnSlot)
 {
     std::vector<std::uint32_t> slots;
     for (std::uint32_t key : rank_keys(5))
