@@ -204,7 +204,8 @@ void Advisor::draw_samples(int count)
 {
     const int missing = 5 - static_cast<int>(state_.board.size());
     std::vector<Card> pool;
-    std::vector<int> scores(opponents_.size());
+    // Strengths, not scores: only their order and ties matter here.
+    std::vector<int> strengths(opponents_.size());
     Card hand[7];
     std::copy(state_.board.begin(), state_.board.end(), hand + 2);
     const int board_size = static_cast<int>(state_.board.size());
@@ -235,17 +236,17 @@ void Advisor::draw_samples(int count)
         }
         hand[0] = state_.hole[0];
         hand[1] = state_.hole[1];
-        const int mine = fast_rank::score(hand, 7);
+        const int mine = fast_rank::strength(hand, 7);
         int best = mine;
         for (std::size_t k = 0; k < drawn.size(); ++k) {
             hand[0] = drawn[k][0];
             hand[1] = drawn[k][1];
-            scores[k] = fast_rank::score(hand, 7);
-            best = std::max(best, scores[k]);
+            strengths[k] = fast_rank::strength(hand, 7);
+            best = std::max(best, strengths[k]);
         }
         if (mine == best) {
             int tied = 1;
-            for (int s : scores)
+            for (int s : strengths)
                 tied += s == best;
             equity_sum_ += 1.0 / tied;
             if (tied == 1)
@@ -258,15 +259,15 @@ void Advisor::draw_samples(int count)
             int top = -1;
             int share = 0;
             for (int id : tier.eligible) {
-                int score = mine;
+                int strength = mine;
                 if (id != 0) {
                     const auto at = std::find(opponents_.begin(), opponents_.end(), id);
-                    score = scores[static_cast<std::size_t>(at - opponents_.begin())];
+                    strength = strengths[static_cast<std::size_t>(at - opponents_.begin())];
                 }
-                if (score > top) {
-                    top = score;
+                if (strength > top) {
+                    top = strength;
                     share = 1;
-                } else if (score == top) {
+                } else if (strength == top) {
                     ++share;
                 }
             }

@@ -246,7 +246,7 @@ double LocalBot::_equity(const View& view, double* effective_out)
     const int last = static_cast<int>(unseen.size()) - 1;
     const fast_rank::Hand board_hand = fast_rank::Hand {}.add(view.board);
     std::vector<Card> deck;
-    std::vector<int> scores(static_cast<std::size_t>(n_opp));
+    std::vector<int> strengths(static_cast<std::size_t>(n_opp));
     double sum_w = 0.0;
     double sum_w2 = 0.0;
     double sum_ws = 0.0;
@@ -261,16 +261,16 @@ double LocalBot::_equity(const View& view, double* effective_out)
         fast_rank::Hand full = board_hand;
         for (int i = 0; i < missing; ++i)
             full = full.add(deck[static_cast<std::size_t>(i)]);
-        const int own_score = fast_rank::score(full.add(own.hole[0]).add(own.hole[1]));
-        int best = own_score;
+        const int own_strength = fast_rank::strength(full.add(own.hole[0]).add(own.hole[1]));
+        int best = own_strength;
         double weight = 1.0;
         BotSample sample;
         for (int o = 0; o < n_opp; ++o) {
             const Card a = deck[static_cast<std::size_t>(missing + 2 * o)];
             const Card b = deck[static_cast<std::size_t>(missing + 2 * o + 1)];
-            const int score = fast_rank::score(full.add(a).add(b));
-            scores[static_cast<std::size_t>(o)] = score;
-            best = std::max(best, score);
+            const int strength = fast_rank::strength(full.add(a).add(b));
+            strengths[static_cast<std::size_t>(o)] = strength;
+            best = std::max(best, strength);
             const Holding hole { a, b };
             if (weighted) {
                 std::array<std::optional<HandFeatures>, 6> cache;
@@ -286,10 +286,10 @@ double LocalBot::_equity(const View& view, double* effective_out)
                 sample.features.push_back(Ranges::features(hole, view.board));
         }
         int tied = 0;
-        if (own_score == best) {
+        if (own_strength == best) {
             tied = 1;
-            for (int score : scores)
-                if (score == best)
+            for (int strength : strengths)
+                if (strength == best)
                     ++tied;
         }
         const double share = tied > 0 ? 1.0 / tied : 0.0;
@@ -298,8 +298,8 @@ double LocalBot::_equity(const View& view, double* effective_out)
         sum_ws += weight * share;
         sum_s += share;
         if (keep) {
-            sample.own_score = own_score;
-            sample.scores = scores;
+            sample.own_strength = own_strength;
+            sample.strengths = strengths;
             sample.weight = weight;
             samples.push_back(std::move(sample));
         }
@@ -348,7 +348,7 @@ Chips LocalBot::_compare_sizes(const View& view, double equity, double realizati
             double extra = 0.0;
             double no_better = 1.0;
             tied.assign(1, 1.0);
-            for (int o = 0; o < n_opp && o < static_cast<int>(sample.scores.size()); ++o) {
+            for (int o = 0; o < n_opp && o < static_cast<int>(sample.strengths.size()); ++o) {
                 const Seat& seat = view.seats[static_cast<std::size_t>(opponents[o])];
                 const double due = static_cast<double>(target - seat.street_bet);
                 const double price = due / std::max(1.0, pot + cost + due);
@@ -357,10 +357,10 @@ Chips LocalBot::_compare_sizes(const View& view, double equity, double realizati
                     logistic(11.0 * (f.strength + 0.65 * f.draw - 0.23 - price)), 0.06, 0.98);
                 all_fold *= 1.0 - p;
                 extra += p * due;
-                const int score = sample.scores[static_cast<std::size_t>(o)];
-                if (score > sample.own_score) {
+                const int strength = sample.strengths[static_cast<std::size_t>(o)];
+                if (strength > sample.own_strength) {
                     no_better *= 1.0 - p;
-                } else if (score == sample.own_score) {
+                } else if (strength == sample.own_strength) {
                     tied.push_back(0.0);
                     for (std::size_t t = tied.size() - 1; t > 0; --t)
                         tied[t] = tied[t] * (1.0 - p) + tied[t - 1] * p;

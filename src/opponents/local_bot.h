@@ -25,11 +25,12 @@ struct BotAction {
 // {"action": …} plus "amount" for a raise.
 void to_json(Json& out, const BotAction& action);
 
-// One equity sample of a level-2 decision, kept for the bet-size comparison: the final scores
-// on the completed board and each opponent's features on the board of the decision.
+// One equity sample of a level-2 decision, kept for the bet-size comparison: the final
+// strengths on the completed board (compared only) and each opponent's features on the board
+// of the decision.
 struct BotSample {
-    int own_score = 0;
-    std::vector<int> scores;
+    int own_strength = 0;
+    std::vector<int> strengths;
     std::vector<HandFeatures> features;
     double weight = 1.0;
 };
