@@ -200,25 +200,25 @@ void TurnCfr::score_rows()
                                  [static_cast<std::size_t>(row_cursor_ % samples_per_seat_)];
         hand[0] = sample.cards[0];
         hand[1] = sample.cards[1];
-        sample.scores.clear();
+        sample.river_strengths.clear();
         for (Card river : rivers_) {
             if (holds(sample.cards, river)) {
-                sample.scores.push_back(-1);
+                sample.river_strengths.push_back(-1);
                 continue;
             }
             hand[6] = river;
-            sample.scores.push_back(fast_rank::score(hand, 7));
+            sample.river_strengths.push_back(fast_rank::strength(hand, 7));
         }
     }
     if (row_cursor_ >= total)
         stage_ = 2;
 }
 
-double TurnCfr::percentile(int river, int score) const
+double TurnCfr::percentile(int river, int strength) const
 {
     const std::vector<int>& pool = pools_[static_cast<std::size_t>(river)];
-    const auto low = std::lower_bound(pool.begin(), pool.end(), score);
-    const auto high = std::upper_bound(pool.begin(), pool.end(), score);
+    const auto low = std::lower_bound(pool.begin(), pool.end(), strength);
+    const auto high = std::upper_bound(pool.begin(), pool.end(), strength);
     return (static_cast<double>(low - pool.begin()) + 0.5 * static_cast<double>(high - low))
         / static_cast<double>(std::max<std::size_t>(1, pool.size()));
 }
@@ -240,8 +240,8 @@ void TurnCfr::join_and_build()
         std::vector<int>& pool = pools_[static_cast<std::size_t>(k)];
         for (const auto& side : samples_)
             for (const Sample& sample : side)
-                if (sample.scores[static_cast<std::size_t>(k)] >= 0)
-                    pool.push_back(sample.scores[static_cast<std::size_t>(k)]);
+                if (sample.river_strengths[static_cast<std::size_t>(k)] >= 0)
+                    pool.push_back(sample.river_strengths[static_cast<std::size_t>(k)]);
         std::sort(pool.begin(), pool.end());
         const std::size_t n = pool.size();
         for (int i = 1; i < river_buckets_; ++i)
@@ -258,16 +258,16 @@ void TurnCfr::join_and_build()
             double seen = 0.0;
             sample.river_buckets.assign(static_cast<std::size_t>(k_count), -1);
             for (int k = 0; k < k_count; ++k) {
-                const int score = sample.scores[static_cast<std::size_t>(k)];
-                if (score < 0)
+                const int value = sample.river_strengths[static_cast<std::size_t>(k)];
+                if (value < 0)
                     continue;
                 const double w = river_weights_[static_cast<std::size_t>(k)];
-                sum += w * percentile(k, score);
+                sum += w * percentile(k, value);
                 seen += w;
                 const auto& cuts = river_cutoffs_[static_cast<std::size_t>(k)];
                 int bucket = river_buckets_ - 1;
                 for (std::size_t i = 0; i < cuts.size(); ++i) {
-                    if (score <= cuts[i]) {
+                    if (value <= cuts[i]) {
                         bucket = static_cast<int>(i);
                         break;
                     }
@@ -303,8 +303,8 @@ void TurnCfr::join_and_build()
             // they stand for.
             double valid = 0.0;
             for (int k = 0; k < k_count; ++k)
-                if (x.scores[static_cast<std::size_t>(k)] >= 0
-                    && y.scores[static_cast<std::size_t>(k)] >= 0)
+                if (x.river_strengths[static_cast<std::size_t>(k)] >= 0
+                    && y.river_strengths[static_cast<std::size_t>(k)] >= 0)
                     valid += river_weights_[static_cast<std::size_t>(k)];
             if (valid <= 0.0)
                 continue;
@@ -313,8 +313,8 @@ void TurnCfr::join_and_build()
             pair_count[turn_cell] += 1.0;
             pairs += 1.0;
             for (int k = 0; k < k_count; ++k) {
-                const int sx = x.scores[static_cast<std::size_t>(k)];
-                const int sy = y.scores[static_cast<std::size_t>(k)];
+                const int sx = x.river_strengths[static_cast<std::size_t>(k)];
+                const int sy = y.river_strengths[static_cast<std::size_t>(k)];
                 if (sx < 0 || sy < 0)
                     continue;
                 const double weight = river_weights_[static_cast<std::size_t>(k)] / valid;
@@ -743,7 +743,7 @@ int TurnCfr::hero_bucket(std::span<const Card> hole) const
             continue;
         hand[6] = river;
         const double w = river_weights_[static_cast<std::size_t>(k)];
-        sum += w * percentile(k, fast_rank::score(hand, 7));
+        sum += w * percentile(k, fast_rank::strength(hand, 7));
         seen += w;
     }
     return turn_bucket_of(seen > 0.0 ? sum / seen : 0.0);

@@ -102,7 +102,8 @@ private:
         Card cards[2] = { 0, 0 };
         double strength = 0.0;
         int bucket = 0;
-        std::vector<int> scores; // per river, -1 when the river is one of the cards
+        // Per river, the hand's strength (only compared); -1 when the river is one of the cards.
+        std::vector<int> river_strengths;
         std::vector<int> river_buckets;
     };
     struct Values {
@@ -124,7 +125,7 @@ private:
     Child build(const Line& line);
     Child close_street(const Line& line);
     Child add_terminal(TerminalKind kind, Street street, double m, double c);
-    double percentile(int river, int score) const;
+    double percentile(int river, int strength) const;
     int turn_bucket_of(double strength) const;
     void policy(const Node& node, bool from_regrets, double* out) const;
     // The scratch doubles a walk from `child` with `size` information types may use at most.
@@ -149,10 +150,10 @@ private:
     std::vector<Card> rivers_;
     std::vector<double> river_weights_;
 
-    int stage_ = 0; // 0 sampling, 1 score rows, 2 join
+    int stage_ = 0; // 0 sampling, 1 strength rows, 2 join
     std::vector<Sample> samples_[2];
     int row_cursor_ = 0;
-    std::vector<std::vector<int>> pools_; // per river, sorted scores of both players' samples
+    std::vector<std::vector<int>> pools_; // per river, sorted strengths of both players' samples
     std::vector<std::vector<int>> river_cutoffs_;
     std::vector<double> turn_cutoffs_;
 
