@@ -189,7 +189,7 @@ private:
     void opened(int visit, std::shared_ptr<HandIndex> index);
     // The rows of a finished index selected on the worker that made it, for the filters and day
     // the visit had, so the interface thread only fills the page (at 50,000 hands selecting
-    // takes most of a frame). A worker also reads a few waiting files itself.
+    // takes most of a frame).
     struct Selection {
         HistoryFilters filters;
         std::string today;
