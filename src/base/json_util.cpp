@@ -6,8 +6,13 @@
 #include <vector>
 
 #include <simdjson.h>
+#include <sys/mman.h>
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_reduce.h>
+#include <tbb/task_arena.h>
+#include <tbb/task_group.h>
+#include <unistd.h>
 
 namespace tallowick {
 
@@ -316,6 +321,74 @@ std::optional<Json> parse_json(
 
 namespace {
 
+// Texts from this size on have the parser's memory made ready on other threads while it parses.
+constexpr std::size_t PREPARE_FROM = std::size_t(1) << 20;
+
+// How much of each of the parser's buffers a text will use, at most, from counts of the bytes
+// that delimit its values. Every scalar but a string follows a comma, a colon or an opening
+// bracket, so the structural characters are at most the brackets and twice the commas and
+// colons, and the parsed entries fewer still. Delimiters inside strings only make the counts
+// larger.
+struct ParseSizes {
+    std::size_t structurals = 0; // 32-bit positions
+    std::size_t entries = 0; // 64-bit tape words
+    std::size_t string_bytes = 0;
+};
+
+ParseSizes parse_sizes(std::string_view text)
+{
+    struct Counts {
+        std::size_t quotes = 0;
+        std::size_t brackets = 0;
+        std::size_t separators = 0;
+    };
+    const Counts counts = tbb::parallel_reduce(
+        tbb::blocked_range<std::size_t>(0, text.size(), std::size_t(1) << 18), Counts {},
+        [&](const tbb::blocked_range<std::size_t>& range, Counts sum) {
+            for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                const char c = text[i];
+                sum.quotes += c == '"';
+                sum.brackets += (c == '[') | (c == ']') | (c == '{') | (c == '}');
+                sum.separators += (c == ',') | (c == ':');
+            }
+            return sum;
+        },
+        [](Counts a, const Counts& b) {
+            a.quotes += b.quotes;
+            a.brackets += b.brackets;
+            a.separators += b.separators;
+            return a;
+        });
+    const std::size_t strings = counts.quotes / 2;
+    ParseSizes sizes;
+    sizes.structurals = counts.brackets + 2 * counts.separators + 1;
+    // Containers take two words, strings and literals one, numbers two; the root two more.
+    sizes.entries
+        = counts.brackets + 2 * counts.separators + 4 - std::min(strings, counts.separators);
+    // Each string's bytes with its length before it and a zero after.
+    sizes.string_bytes = text.size()
+        - std::min(text.size(), counts.quotes + counts.brackets + counts.separators) + 5 * strings;
+    return sizes;
+}
+
+// Asks for the pages of `bytes` from `start` to be mapped for writing, a few at a time as tasks
+// of `tasks`. A kernel without the request leaves them to be mapped as they are first written.
+void prepare_pages(tbb::task_group& tasks, const void* start, std::size_t bytes)
+{
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    constexpr std::uintptr_t CHUNK = std::uintptr_t(1) << 21;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(start) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(page - 1);
+    for (std::uintptr_t at = begin; at < end; at += CHUNK) {
+        const std::uintptr_t size = std::min(CHUNK, end - at);
+        tasks.run([at, size] {
+#ifdef MADV_POPULATE_WRITE
+            ::madvise(reinterpret_cast<void*>(at), size, MADV_POPULATE_WRITE);
+#endif
+        });
+    }
+}
+
 std::optional<Json> parse_fast(std::string_view text, bool padded, int max_depth)
 {
     if (!may_hold_negative_zero(text)) {
@@ -324,9 +397,27 @@ std::optional<Json> parse_fast(std::string_view text, bool padded, int max_depth
         std::optional<simdjson::padded_string> copy;
         if (!padded)
             copy.emplace(text.data(), text.size());
+        // The parser's buffers are sized for the worst text of their length and are new memory
+        // on every parse, so a large text would stop the parse at each new page it writes (a
+        // third of its time on a large profile). Other threads map the pages it will probably
+        // use while it runs; mapping one it has already written changes nothing.
+        tbb::task_group preparing;
+        if (text.size() >= PREPARE_FROM && tbb::this_task_arena::max_concurrency() > 1
+            && parser.allocate(text.size()) == simdjson::SUCCESS
+            && parser.doc.allocate(text.size()) == simdjson::SUCCESS) {
+            const ParseSizes sizes = parse_sizes(text);
+            const std::size_t most = text.size();
+            prepare_pages(preparing, parser.implementation->structural_indexes.get(),
+                std::min(sizes.structurals, most) * sizeof(std::uint32_t));
+            prepare_pages(preparing, parser.doc.tape.get(),
+                std::min(sizes.entries, most) * sizeof(std::uint64_t));
+            prepare_pages(
+                preparing, parser.doc.string_buf.get(), std::min(sizes.string_bytes, most));
+        }
         const simdjson::error_code parsed = padded
             ? parser.parse(text.data(), text.size(), false).get(root)
             : parser.parse(*copy).get(root);
+        preparing.wait();
         if (parsed == simdjson::SUCCESS) {
             // A well-formed text nests exactly as deep as its tree does.
             std::atomic<bool> too_deep = false;

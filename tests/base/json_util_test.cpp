@@ -208,6 +208,20 @@ TEST(JsonUtil, FastParseBuildsWhatTheParserBuilds)
     one_deep.replace(one_deep.rfind("[6]"), 3, "[[[[6]]]]");
     expect_same_parse(one_deep, 5, "one child of thousands too deep");
     expect_same_parse(one_deep, 6, "one child of thousands at the bound");
+
+    // A text of megabytes, whose parse has its memory made ready on other threads: strings with
+    // escapes and multibyte text, every kind of number, and delimiters inside strings.
+    std::string large = "{\"list\":[";
+    for (int i = 0; i < 30000; ++i)
+        large += "{\"id\":\"" + std::to_string(i)
+            + "\",\"note\":\"主动下注 \\\"a,b:c\\\" [\\u4e00]\","
+              "\"n\":"
+            + std::to_string(i - 15000) + ",\"x\":" + std::to_string(i)
+            + ".5e-3,"
+              "\"f\":[true,false,null,{}]}"
+            + (i < 29999 ? "," : "]}");
+    ASSERT_GT(large.size(), std::size_t(2) << 20);
+    expect_same_parse(large, 64, "a text of megabytes");
 }
 
 // Every JSON file and every fuzz seed committed to the repository reads the same both ways, and
