@@ -1,5 +1,6 @@
 #include "base/json_util.h"
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 #include <sys/mman.h>
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
 #include <tbb/parallel_reduce.h>
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
@@ -337,19 +339,35 @@ struct ParseSizes {
 
 ParseSizes parse_sizes(std::string_view text)
 {
+    // One table read per byte adds to three counters packed in a word, 21 bits each; they are
+    // unpacked every 2^20 bytes, before a counter could overflow.
+    constexpr int FIELD = 21;
+    static constexpr std::array<std::uint64_t, 256> ADD = [] {
+        std::array<std::uint64_t, 256> add {};
+        add['"'] = 1;
+        for (const unsigned char c : { '[', ']', '{', '}' })
+            add[c] = std::uint64_t(1) << FIELD;
+        add[','] = add[':'] = std::uint64_t(1) << (2 * FIELD);
+        return add;
+    }();
     struct Counts {
         std::size_t quotes = 0;
         std::size_t brackets = 0;
         std::size_t separators = 0;
     };
+    constexpr std::size_t BLOCK = std::size_t(1) << 20;
     const Counts counts = tbb::parallel_reduce(
-        tbb::blocked_range<std::size_t>(0, text.size(), std::size_t(1) << 18), Counts {},
+        tbb::blocked_range<std::size_t>(0, text.size(), BLOCK), Counts {},
         [&](const tbb::blocked_range<std::size_t>& range, Counts sum) {
-            for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                const char c = text[i];
-                sum.quotes += c == '"';
-                sum.brackets += (c == '[') | (c == ']') | (c == '{') | (c == '}');
-                sum.separators += (c == ',') | (c == ':');
+            for (std::size_t at = range.begin(); at < range.end(); at += BLOCK) {
+                const std::size_t end = std::min(range.end(), at + BLOCK);
+                std::uint64_t packed = 0;
+                for (std::size_t i = at; i != end; ++i)
+                    packed += ADD[static_cast<unsigned char>(text[i])];
+                constexpr std::uint64_t MASK = (std::uint64_t(1) << FIELD) - 1;
+                sum.quotes += packed & MASK;
+                sum.brackets += packed >> FIELD & MASK;
+                sum.separators += packed >> (2 * FIELD);
             }
             return sum;
         },
@@ -371,22 +389,23 @@ ParseSizes parse_sizes(std::string_view text)
     return sizes;
 }
 
-// Asks for the pages of `bytes` from `start` to be mapped for writing, a few at a time as tasks
-// of `tasks`. A kernel without the request leaves them to be mapped as they are first written.
-void prepare_pages(tbb::task_group& tasks, const void* start, std::size_t bytes)
+// Asks for the pages of `bytes` from `start` to be mapped for writing, a few at a time on
+// several threads. A kernel without the request leaves them to be mapped as they are first
+// written.
+void prepare_pages(const void* start, std::size_t bytes)
 {
     static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     constexpr std::uintptr_t CHUNK = std::uintptr_t(1) << 21;
     const auto begin = (reinterpret_cast<std::uintptr_t>(start) + page - 1) & ~(page - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(page - 1);
-    for (std::uintptr_t at = begin; at < end; at += CHUNK) {
-        const std::uintptr_t size = std::min(CHUNK, end - at);
-        tasks.run([at, size] {
+    if (end <= begin)
+        return;
+    tbb::parallel_for(std::uintptr_t(0), (end - begin + CHUNK - 1) / CHUNK, [=](std::uintptr_t i) {
+        const std::uintptr_t at = begin + i * CHUNK;
 #ifdef MADV_POPULATE_WRITE
-            ::madvise(reinterpret_cast<void*>(at), size, MADV_POPULATE_WRITE);
+        ::madvise(reinterpret_cast<void*>(at), std::min(CHUNK, end - at), MADV_POPULATE_WRITE);
 #endif
-        });
-    }
+    });
 }
 
 std::optional<Json> parse_fast(std::string_view text, bool padded, int max_depth)
@@ -405,14 +424,22 @@ std::optional<Json> parse_fast(std::string_view text, bool padded, int max_depth
         if (text.size() >= PREPARE_FROM && tbb::this_task_arena::max_concurrency() > 1
             && parser.allocate(text.size()) == simdjson::SUCCESS
             && parser.doc.allocate(text.size()) == simdjson::SUCCESS) {
-            const ParseSizes sizes = parse_sizes(text);
-            const std::size_t most = text.size();
-            prepare_pages(preparing, parser.implementation->structural_indexes.get(),
-                std::min(sizes.structurals, most) * sizeof(std::uint32_t));
-            prepare_pages(preparing, parser.doc.tape.get(),
-                std::min(sizes.entries, most) * sizeof(std::uint64_t));
-            prepare_pages(
-                preparing, parser.doc.string_buf.get(), std::min(sizes.string_bytes, most));
+            const void* structurals = parser.implementation->structural_indexes.get();
+            const void* tape = parser.doc.tape.get();
+            const void* strings = parser.doc.string_buf.get();
+            preparing.run([text, structurals, tape, strings] {
+                const ParseSizes sizes = parse_sizes(text);
+                const std::size_t most = text.size();
+                tbb::parallel_invoke(
+                    [&] {
+                        prepare_pages(
+                            structurals, std::min(sizes.structurals, most) * sizeof(std::uint32_t));
+                    },
+                    [&] {
+                        prepare_pages(tape, std::min(sizes.entries, most) * sizeof(std::uint64_t));
+                    },
+                    [&] { prepare_pages(strings, std::min(sizes.string_bytes, most)); });
+            });
         }
         const simdjson::error_code parsed = padded
             ? parser.parse(text.data(), text.size(), false).get(root)
