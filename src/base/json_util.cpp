@@ -1,5 +1,7 @@
 #include "base/json_util.h"
 
+#include "base/fast_json.h"
+
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -324,7 +326,9 @@ std::optional<Json> parse_json(
 namespace {
 
 // Texts from this size on have the parser's memory made ready on other threads while it parses.
-constexpr std::size_t PREPARE_FROM = std::size_t(1) << 20;
+// Below it the parse is too short for that to pay: the stored hands' summaries of fifty thousand
+// hands (9 MB) read no faster, the 22 MB profile in two thirds of the time.
+constexpr std::size_t PREPARE_FROM = std::size_t(16) << 20;
 
 // How much of each of the parser's buffers a text will use, at most, from counts of the bytes
 // that delimit its values. Every scalar but a string follows a comma, a colon or an opening
@@ -408,43 +412,56 @@ void prepare_pages(const void* start, std::size_t bytes)
     });
 }
 
+} // namespace
+
+simdjson::error_code parse_with(simdjson::dom::parser& parser, std::string_view text, bool padded,
+    std::size_t max_depth, simdjson::dom::element& root)
+{
+    std::optional<simdjson::padded_string> copy;
+    if (!padded) {
+        copy.emplace(text.data(), text.size());
+        text = std::string_view(copy->data(), copy->size());
+    }
+    if (const simdjson::error_code allocated = parser.allocate(text.size(), max_depth))
+        return allocated;
+    // The parser's buffers are sized for the worst text of their length and are new memory on
+    // every parse, so a large text would stop the parse at each new page it writes (a third of
+    // its time on a large profile). Other threads map the pages it will probably use while it
+    // runs; mapping one it has already written changes nothing.
+    tbb::task_group preparing;
+    if (text.size() >= PREPARE_FROM && tbb::this_task_arena::max_concurrency() > 1
+        && parser.doc.allocate(text.size()) == simdjson::SUCCESS) {
+        const void* structurals = parser.implementation->structural_indexes.get();
+        const void* tape = parser.doc.tape.get();
+        const void* strings = parser.doc.string_buf.get();
+        preparing.run([text, structurals, tape, strings] {
+            const ParseSizes sizes = parse_sizes(text);
+            const std::size_t most = text.size();
+            tbb::parallel_invoke(
+                [&] {
+                    prepare_pages(
+                        structurals, std::min(sizes.structurals, most) * sizeof(std::uint32_t));
+                },
+                [&] { prepare_pages(tape, std::min(sizes.entries, most) * sizeof(std::uint64_t)); },
+                [&] { prepare_pages(strings, std::min(sizes.string_bytes, most)); });
+        });
+    }
+    const simdjson::error_code parsed = parser.parse(text.data(), text.size(), false).get(root);
+    // Pages not yet mapped by now are of no more use.
+    preparing.cancel();
+    preparing.wait();
+    return parsed;
+}
+
+namespace {
+
 std::optional<Json> parse_fast(std::string_view text, bool padded, int max_depth)
 {
     if (!may_hold_negative_zero(text)) {
         simdjson::dom::parser parser;
         simdjson::dom::element root;
-        std::optional<simdjson::padded_string> copy;
-        if (!padded)
-            copy.emplace(text.data(), text.size());
-        // The parser's buffers are sized for the worst text of their length and are new memory
-        // on every parse, so a large text would stop the parse at each new page it writes (a
-        // third of its time on a large profile). Other threads map the pages it will probably
-        // use while it runs; mapping one it has already written changes nothing.
-        tbb::task_group preparing;
-        if (text.size() >= PREPARE_FROM && tbb::this_task_arena::max_concurrency() > 1
-            && parser.allocate(text.size()) == simdjson::SUCCESS
-            && parser.doc.allocate(text.size()) == simdjson::SUCCESS) {
-            const void* structurals = parser.implementation->structural_indexes.get();
-            const void* tape = parser.doc.tape.get();
-            const void* strings = parser.doc.string_buf.get();
-            preparing.run([text, structurals, tape, strings] {
-                const ParseSizes sizes = parse_sizes(text);
-                const std::size_t most = text.size();
-                tbb::parallel_invoke(
-                    [&] {
-                        prepare_pages(
-                            structurals, std::min(sizes.structurals, most) * sizeof(std::uint32_t));
-                    },
-                    [&] {
-                        prepare_pages(tape, std::min(sizes.entries, most) * sizeof(std::uint64_t));
-                    },
-                    [&] { prepare_pages(strings, std::min(sizes.string_bytes, most)); });
-            });
-        }
-        const simdjson::error_code parsed = padded
-            ? parser.parse(text.data(), text.size(), false).get(root)
-            : parser.parse(*copy).get(root);
-        preparing.wait();
+        const simdjson::error_code parsed
+            = parse_with(parser, text, padded, simdjson::DEFAULT_MAX_DEPTH, root);
         if (parsed == simdjson::SUCCESS) {
             // A well-formed text nests exactly as deep as its tree does.
             std::atomic<bool> too_deep = false;
@@ -466,7 +483,7 @@ std::optional<Json> parse_json_fast(std::string_view text, int max_depth)
 
 std::optional<Json> parse_json_fast(const std::string& text, int max_depth)
 {
-    return parse_fast(text, text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING, max_depth);
+    return parse_fast(text, has_padding(text), max_depth);
 }
 
 } // namespace tallowick

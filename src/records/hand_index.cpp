@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "base/atomic_file.h"
+#include "base/fast_json.h"
 #include "base/file_read.h"
 #include "base/local_time.h"
 #include "records/hero_decisions.h"
@@ -523,12 +524,11 @@ std::string HandIndex::text() const
 }
 
 std::optional<std::vector<HandIndex::Cached>> HandIndex::parse(
-    std::string_view text, std::int64_t utc_offset)
+    const std::string& text, std::int64_t utc_offset)
 {
     simdjson::dom::parser parser;
-    const simdjson::padded_string padded(text);
     simdjson::dom::element document;
-    if (parser.allocate(padded.size(), DEPTH) || parser.parse(padded).get(document))
+    if (parse_with(parser, text, has_padding(text), DEPTH, document))
         return std::nullopt;
     simdjson::dom::object fields;
     if (document.get_object().get(fields) || fields.size() != 4)

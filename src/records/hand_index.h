@@ -127,7 +127,8 @@ public:
         Stamp stamp;
     };
     std::string text() const;
-    static std::optional<std::vector<Cached>> parse(std::string_view text, std::int64_t utc_offset);
+    static std::optional<std::vector<Cached>> parse(
+        const std::string& text, std::int64_t utc_offset);
 
     // Listing and stamping a large folder takes longer than reading its cache, so a list can be
     // shown from the cache first and corrected once open has compared it with the folder:

@@ -209,18 +209,18 @@ TEST(JsonUtil, FastParseBuildsWhatTheParserBuilds)
     expect_same_parse(one_deep, 5, "one child of thousands too deep");
     expect_same_parse(one_deep, 6, "one child of thousands at the bound");
 
-    // A text of megabytes, whose parse has its memory made ready on other threads: strings with
-    // escapes and multibyte text, every kind of number, and delimiters inside strings.
+    // A text of many megabytes, whose parse has its memory made ready on other threads: strings
+    // with escapes and multibyte text, every kind of number, and delimiters inside strings.
     std::string large = "{\"list\":[";
-    for (int i = 0; i < 30000; ++i)
+    for (int i = 0; i < 160000; ++i)
         large += "{\"id\":\"" + std::to_string(i)
             + "\",\"note\":\"主动下注 \\\"a,b:c\\\" [\\u4e00]\","
               "\"n\":"
             + std::to_string(i - 15000) + ",\"x\":" + std::to_string(i)
             + ".5e-3,"
               "\"f\":[true,false,null,{}]}"
-            + (i < 29999 ? "," : "]}");
-    ASSERT_GT(large.size(), std::size_t(2) << 20);
+            + (i < 159999 ? "," : "]}");
+    ASSERT_GT(large.size(), std::size_t(16) << 20);
     expect_same_parse(large, 64, "a text of megabytes");
 }
 

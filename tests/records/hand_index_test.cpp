@@ -97,6 +97,30 @@ TEST(HandIndexThreads, ReadEveryWaitingFileAsFinishDoesAndStopBetweenBatches)
     EXPECT_EQ(index.decisions(), one_by_one.decisions());
     EXPECT_FALSE(index.save());
     EXPECT_EQ(HandIndex::open(hands, OFFSET).rows(), one_by_one.rows());
+
+    // A cache of megabytes, read in place without a copy, parses as its parts do: its entries
+    // repeated, in order.
+    const std::string cache
+        = *read_whole_file(hands / std::string(HandIndex::FILE_NAME), HandIndex::MAX_BYTES);
+    const std::size_t open = cache.find("\"entries\":[") + 11;
+    const std::size_t close = cache.rfind("]}");
+    const std::string entries = cache.substr(open, close - open);
+    std::string large = cache.substr(0, open) + entries;
+    constexpr int COPIES = 30;
+    for (int copy = 1; copy < COPIES; ++copy)
+        large += "," + entries;
+    large += cache.substr(close);
+    ASSERT_GT(large.size(), std::size_t(5) << 20);
+    const auto small = HandIndex::parse(cache, OFFSET);
+    const auto parsed = HandIndex::parse(large, OFFSET);
+    ASSERT_TRUE(small && parsed);
+    ASSERT_EQ(parsed->size(), COPIES * small->size());
+    for (std::size_t i = 0; i < parsed->size(); ++i) {
+        const HandIndex::Cached& expected = (*small)[i % small->size()];
+        ASSERT_EQ((*parsed)[i].row, expected.row) << i;
+        ASSERT_EQ((*parsed)[i].decisions, expected.decisions) << i;
+        ASSERT_EQ((*parsed)[i].stamp, expected.stamp) << i;
+    }
 }
 
 TEST_F(HandIndexTest, AWarmCacheGivesTheRowsWithoutReadingAnyFile)
