@@ -174,14 +174,6 @@ Tables::Tables()
 
 const Tables TABLES;
 
-int look_up_flush(const Card* cards, int count, std::uint64_t ranks)
-{
-    std::uint64_t suits = 0;
-    for (int i = 0; i < count; ++i)
-        suits |= std::uint64_t { 1 } << cards[i];
-    return look_up(Hand { ranks, suits });
-}
-
 } // namespace detail
 
 namespace {

@@ -158,10 +158,9 @@ inline int look_up(const Hand& hand)
 }
 
 // The set of card numbers matters only when five cards share a suit, so scoring from a card
-// list gathers it only then, out of line: the common path is one load and one add per card and
-// keeps nothing else live.
-[[gnu::noinline, gnu::cold]] int look_up_flush(const Card* cards, int count, std::uint64_t ranks);
-
+// list gathers it only then. That branch stays in line, where the compiler moves it out of the
+// loop's way: a call would make every caller keep its loop's values clear of the registers the
+// call may change.
 inline int look_up(const Card* cards, int count)
 {
     // Card numbers are 32-bit, so one load brings two.
@@ -175,8 +174,12 @@ inline int look_up(const Card* cards, int count)
     }
     if (i < count)
         ranks += CARD_RANKS[cards[i]];
-    if ((ranks & FLUSH_BITS) != 0) [[unlikely]]
-        return look_up_flush(cards, count, ranks);
+    if ((ranks & FLUSH_BITS) != 0) [[unlikely]] {
+        std::uint64_t suits = 0;
+        for (int i = 0; i < count; ++i)
+            suits |= std::uint64_t { 1 } << cards[i];
+        return TABLES.flush_strength[(suits >> flush_lane(ranks)) & 0x1FFF];
+    }
     assert(card_count(ranks) == count);
     return TABLES.rank_strength[rank_slot(ranks)];
 }
