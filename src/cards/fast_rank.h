@@ -176,9 +176,9 @@ inline int look_up(const Card* cards, int count)
         ranks += CARD_RANKS[cards[i]];
     if ((ranks & FLUSH_BITS) != 0) [[unlikely]] {
         std::uint64_t suits = 0;
-        for (int i = 0; i < count; ++i)
-            suits |= std::uint64_t { 1 } << cards[i];
-        return TABLES.flush_strength[(suits >> flush_lane(ranks)) & 0x1FFF];
+        for (int c = 0; c < count; ++c)
+            suits |= std::uint64_t { 1 } << cards[c];
+        return look_up(Hand { ranks, suits });
     }
     assert(card_count(ranks) == count);
     return TABLES.rank_strength[rank_slot(ranks)];
