@@ -330,11 +330,11 @@ namespace {
 // hands (9 MB) read no faster, the 22 MB profile in two thirds of the time.
 constexpr std::size_t PREPARE_FROM = std::size_t(16) << 20;
 
-// How much of each of the parser's buffers a text will use, at most, from counts of the bytes
-// that delimit its values. Every scalar but a string follows a comma, a colon or an opening
-// bracket, so the structural characters are at most the brackets and twice the commas and
-// colons, and the parsed entries fewer still. Delimiters inside strings only make the counts
-// larger.
+// How much of each of the parser's buffers a text will use, from counts of the bytes that
+// delimit its values. Every scalar but a string follows a comma, a colon or an opening bracket,
+// so the structural characters are at most the brackets and twice the commas and colons, and
+// the parsed entries fewer still. Delimiters and escaped quotes inside strings move these bounds
+// a little; that changes only how much memory is made ready, never what the parse gives.
 struct ParseSizes {
     std::size_t structurals = 0; // 32-bit positions
     std::size_t entries = 0; // 64-bit tape words
