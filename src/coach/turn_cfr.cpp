@@ -147,7 +147,7 @@ void TurnCfr::step(int batch)
         if (stage_ == 0)
             sample_ranges();
         else if (stage_ == 1)
-            score_rows();
+            strength_rows();
         else
             join_and_build();
         return;
@@ -190,7 +190,7 @@ void TurnCfr::sample_ranges()
     stage_ = 1;
 }
 
-void TurnCfr::score_rows()
+void TurnCfr::strength_rows()
 {
     const int total = 2 * samples_per_seat_;
     Card hand[7];

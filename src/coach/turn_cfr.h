@@ -120,7 +120,7 @@ private:
     };
 
     void sample_ranges();
-    void score_rows();
+    void strength_rows();
     void join_and_build();
     Child build(const Line& line);
     Child close_street(const Line& line);
