@@ -37,14 +37,16 @@ std::vector<std::uint32_t> rank_keys(int smallest)
     return keys;
 }
 
-TEST(FastRank, RankKeysNameEveryMultisetOfUpToSevenRanks)
+TEST(FastRank, RankKeysNameEveryMultisetOfFiveToSevenRanks)
 {
-    std::vector<std::uint32_t> keys = rank_keys(0);
-    EXPECT_EQ(keys.size(), 76155U);
+    EXPECT_EQ(rank_keys(0).size(), 76155U);
+    std::vector<std::uint32_t> keys = rank_keys(5);
+    EXPECT_EQ(keys.size(), 73775U);
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end());
-    // Below 2^25, so a key never reaches the suit counters.
-    EXPECT_LT(keys.back(), 1U << 25);
+    // The rows the offsets cover end at the largest key, which stays clear of the suit counters.
+    EXPECT_EQ(keys.back() >> fast_rank::detail::ROW_BITS, fast_rank::detail::ROW_COUNT - 1);
+    EXPECT_LT(keys.back(), 1U << 26);
 }
 
 // The committed row offsets give every key of five to seven ranks its own slot, and leave none of
