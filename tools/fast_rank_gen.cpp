@@ -5,7 +5,7 @@
 //
 // Every rank key of five to seven cards falls in row key >> ROW_BITS at column key & ROW_MASK.
 // The rows are placed fullest first, each at the lowest base where none of its columns meets a
-// slot already taken (rows interleave), which fills 99% of the table for the committed weights;
+// slot already taken (rows interleave), which fills 82% of the table for the committed weights;
 // a row stores its base less its own start (row << ROW_BITS), so that a key plus its row's
 // offset is its slot.
 // It takes a second or two, which is why the result is committed rather than worked out when the
