@@ -21,7 +21,7 @@
 // row's offset gives its slot, and the strength is read from there. A hand's strength is its
 // place among all scores in 16 bits, which is all that loops comparing hands need; a score is
 // one more read, from a small table by strength. The row offsets (31 KB) are generated and
-// committed; the strength and score tables (about 220 KB) are built once when the program
+// committed; the strength and score tables (about 225 KB) are built once when the program
 // starts, so nothing here may be called from another translation unit's static initialiser.
 
 namespace tallowick::fast_rank {
