@@ -10,6 +10,8 @@
 #include <simdjson.h>
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+#include <tbb/task_group.h>
 
 namespace tallowick {
 
@@ -318,9 +320,27 @@ std::optional<Json> parse_json(
 
 namespace {
 
+// Texts from this size on are scanned for a minus zero on another thread while simdjson parses
+// them, instead of before: the scan reads the whole text (3 to 4 ms for the largest profile), and
+// only a text that turns out to hold one has been parsed for nothing.
+constexpr std::size_t SCAN_BESIDE_FROM = std::size_t(1) << 20;
+
 std::optional<Json> parse_fast(std::string_view text, bool padded, int max_depth)
 {
-    if (!may_hold_negative_zero(text)) {
+    const bool beside
+        = text.size() >= SCAN_BESIDE_FROM && tbb::this_task_arena::max_concurrency() > 1;
+    bool negative_zero = false;
+    tbb::task_group scanning;
+    // The scan is waited for however this returns, a throw included.
+    struct Joined {
+        tbb::task_group& group;
+        ~Joined() { group.wait(); }
+    } joined { scanning };
+    if (beside)
+        scanning.run([&negative_zero, text] { negative_zero = may_hold_negative_zero(text); });
+    else
+        negative_zero = may_hold_negative_zero(text);
+    if (beside || !negative_zero) {
         simdjson::dom::parser parser;
         simdjson::dom::element root;
         const simdjson::error_code parsed
@@ -329,11 +349,12 @@ std::optional<Json> parse_fast(std::string_view text, bool padded, int max_depth
             // A well-formed text nests exactly as deep as its tree does.
             std::atomic<bool> too_deep = false;
             Json document = to_json(root, max_depth, too_deep);
-            if (too_deep.load())
-                return std::nullopt;
-            return document;
+            scanning.wait();
+            if (!negative_zero)
+                return too_deep.load() ? std::nullopt : std::optional<Json>(std::move(document));
         }
     }
+    scanning.wait();
     return parse_json(text, max_depth);
 }
 

@@ -222,6 +222,16 @@ TEST(JsonUtil, FastParseBuildsWhatTheParserBuilds)
             + (i < 159999 ? "," : "]}");
     ASSERT_GT(large.size(), std::size_t(16) << 20);
     expect_same_parse(large, 64, "a text of megabytes");
+    // Large texts are searched for a minus zero while they are parsed; one near the end still
+    // sends the text the slower way.
+    std::string zero = large;
+    const std::size_t last = zero.rfind("\"n\":144999,");
+    ASSERT_NE(last, std::string::npos);
+    zero.replace(last, std::string_view("\"n\":144999,").size(), "\"n\":-0,");
+    expect_same_parse(zero, 64, "a text of megabytes with a minus zero near its end");
+    const std::optional<Json> parsed = parse_json_fast(zero);
+    ASSERT_TRUE(parsed);
+    EXPECT_FALSE(parsed->at("list").back().at("n").is_number_unsigned());
 }
 
 // Every JSON file and every fuzz seed committed to the repository reads the same both ways, and
