@@ -331,7 +331,8 @@ std::optional<Json> parse_fast(std::string_view text, bool padded, int max_depth
         = text.size() >= SCAN_BESIDE_FROM && tbb::this_task_arena::max_concurrency() > 1;
     bool negative_zero = false;
     tbb::task_group scanning;
-    // The scan is waited for however this returns, a throw included.
+    // The scan is waited for however this returns, a throw included; the fallback below may run
+    // while it finishes.
     struct Joined {
         tbb::task_group& group;
         ~Joined() { group.wait(); }
@@ -354,7 +355,6 @@ std::optional<Json> parse_fast(std::string_view text, bool padded, int max_depth
                 return too_deep.load() ? std::nullopt : std::optional<Json>(std::move(document));
         }
     }
-    scanning.wait();
     return parse_json(text, max_depth);
 }
 
